@@ -1,0 +1,1 @@
+namespace coinstack_core_placeholder {}

@@ -1,0 +1,164 @@
+#include "platform/Scene.h"
+#include <algorithm>
+
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+
+Scene::Scene() {
+    if (!g_current) g_current = this;
+}
+
+Scene::~Scene() {
+    // Tear down roots first so OnDestroy handlers still see a whole scene.
+    auto roots = _roots;
+    for (GameObject* r : roots) DestroyTree(r);
+    _objects.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = obj.get();
+    _objects.push_back(std::move(obj));
+    _roots.push_back(raw);
+    if (parent) raw->transform().SetParent(parent, false);
+    return raw;
+}
+
+GameObject* Scene::Instantiate(const Template& templ, Transform* parent) {
+    return templ ? templ(*this, parent) : nullptr;
+}
+
+void Scene::RegisterComponent(Component* c) { _components.push_back(c); }
+
+void Scene::AddRoot(GameObject* obj) {
+    if (std::find(_roots.begin(), _roots.end(), obj) == _roots.end()) _roots.push_back(obj);
+}
+
+void Scene::RemoveRoot(GameObject* obj) { std::erase(_roots, obj); }
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->LifeToken()->destroyRequested) return;
+    obj->LifeToken()->destroyRequested = true;
+    // Stops updating at once; disappears at the end of the frame.
+    obj->SetActive(false);
+    _pendingObjects.push_back(obj);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->_destroyQueued) return;
+    c->EngineDisable();
+    c->_destroyQueued = true;
+    _pendingComponents.push_back(c);
+}
+
+void Scene::DestroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    obj->LifeToken()->destroyRequested = true;
+    DestroyTree(obj);
+    _componentsDirty = true;
+    FlushDestroyed();
+}
+
+void Scene::DestroyTree(GameObject* obj) {
+    if (!obj->IsAlive()) return;
+    auto kids = obj->transform().children();
+    for (Transform* k : kids) DestroyTree(&k->gameObject());
+    for (auto& c : obj->_components) {
+        if (!c->IsAlive()) continue;
+        c->EngineDisable();
+        if (c->_awoken) c->OnDestroy();
+        c->MarkDead();
+    }
+    obj->transform().DetachFromParent();
+    RemoveRoot(obj);
+    obj->MarkDead();
+    _componentsDirty = true;
+}
+
+void Scene::FlushDestroyed() {
+    // Destroy handlers may queue more destroys; loop until quiet.
+    while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+        auto comps = std::move(_pendingComponents);
+        _pendingComponents.clear();
+        for (Component* c : comps) {
+            if (!c->IsAlive()) continue;
+            if (c->_awoken) c->OnDestroy();
+            c->MarkDead();
+            _componentsDirty = true;
+        }
+        auto objs = std::move(_pendingObjects);
+        _pendingObjects.clear();
+        for (GameObject* o : objs) DestroyTree(o);
+    }
+    if (!_componentsDirty) return;
+    _componentsDirty = false;
+    std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    for (auto& o : _objects) {
+        if (!o->IsAlive()) continue;
+        std::erase_if(o->_components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+}
+
+template <typename Fn>
+void Scene::ForEachLive(Fn&& fn) {
+    // Components added during the pass wait for the next one.
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->IsAlive() && c->isActiveAndEnabled()) fn(c);
+    }
+}
+
+void Scene::RunStart() {
+    ForEachLive([](Component* c) {
+        if (!c->_started) {
+            c->_started = true;
+            c->Start();
+        }
+    });
+}
+
+void Scene::RunUpdate() {
+    ForEachLive([](Component* c) {
+        if (c->_started) c->Update();
+    });
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachLive([](Component* c) {
+        if (c->_started) c->FixedUpdate();
+    });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachLive([](Component* c) {
+        if (c->_started) c->LateUpdate();
+    });
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) {
+        // Bare name: breadth over roots, then depth.
+        std::vector<GameObject*> stack(_roots.rbegin(), _roots.rend());
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->name == path) return g;
+            const auto& kids = g->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        }
+        return nullptr;
+    }
+    const std::string root = path.substr(0, slash);
+    for (GameObject* r : _roots)
+        if (r->name == root)
+            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    return nullptr;
+}

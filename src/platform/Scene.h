@@ -1,0 +1,79 @@
+// Owns every scene object; runs the per-frame callbacks and the end-of-frame destroy.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/GameObject.h"
+
+class Scene;
+
+// A template builds an object tree under the given parent and returns its root.
+using Template = std::function<GameObject*(Scene&, Transform* parent)>;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& templ, Transform* parent = nullptr);
+
+    // Takes effect at the end of the frame; the object stops updating at once.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* obj);
+    // Runs the deferred destroys; the frame driver calls it last in each frame.
+    void FlushDestroyed();
+
+    // Per-frame passes over every active, enabled component (Start runs before the first Update).
+    void RunStart();
+    void RunUpdate();
+    void RunFixedUpdate();
+    void RunLateUpdate();
+
+    const std::vector<GameObject*>& roots() const { return _roots; }
+    // "Root/Child/Grandchild", or a bare name searched over the whole scene.
+    GameObject* Find(const std::string& pathOrName) const;
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* r : _roots)
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* r : _roots) {
+            auto v = r->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        return out;
+    }
+
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    // The scene being played; set by whoever drives it (the game, a test).
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void RegisterComponent(Component* c);
+    void RemoveRoot(GameObject* obj);
+    void AddRoot(GameObject* obj);
+    void DestroyTree(GameObject* obj);
+    template <typename Fn>
+    void ForEachLive(Fn&& fn);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _components;  // update order = creation order
+    std::vector<GameObject*> _pendingObjects;
+    std::vector<Component*> _pendingComponents;
+    bool _componentsDirty = false;
+};
