@@ -1,0 +1,45 @@
+// Save record of an upgradable object: its level and the price still to pay for the next one.
+#pragma once
+#include "persistence/SaveRecord.h"
+
+class ObjectData : public SaveRecord {
+public:
+    ObjectData() = default;
+    ObjectData(int level_, int price_) : level(level_), price(price_) {}
+
+    int level = 0;
+    // The amount still to pay for the next level.
+    int price = 0;
+};
+
+// The records below add nothing to ObjectData; their class name tells the owner apart in the file.
+
+class BuildingData : public ObjectData {
+public:
+    using ObjectData::ObjectData;
+};
+
+class BotData : public ObjectData {
+public:
+    using ObjectData::ObjectData;
+};
+
+class SlaveData : public BotData {
+public:
+    using BotData::BotData;
+};
+
+class ExchangerData : public ObjectData {
+public:
+    using ObjectData::ObjectData;
+};
+
+class ExchangeRateData : public ObjectData {
+public:
+    using ObjectData::ObjectData;
+};
+
+class ResourceGeneratorData : public ObjectData {
+public:
+    using ObjectData::ObjectData;
+};

@@ -1,0 +1,11 @@
+// Save record of a room: whether it has been unlocked (a door of it bought).
+#pragma once
+#include "persistence/SaveRecord.h"
+
+class ChunkData : public SaveRecord {
+public:
+    ChunkData() = default;
+    explicit ChunkData(bool isActive_) : isActive(isActive_) {}
+
+    bool isActive = false;
+};
