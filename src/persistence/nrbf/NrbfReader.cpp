@@ -1,0 +1,478 @@
+#include "persistence/nrbf/NrbfReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+enum Rec : uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+};
+
+// Fixed byte size of a primitive in the stream, 0 for the variable ones.
+size_t PrimitiveSize(NrbfPrimitive t) {
+    switch (t) {
+        case NrbfPrimitive::Boolean:
+        case NrbfPrimitive::Byte:
+        case NrbfPrimitive::SByte: return 1;
+        case NrbfPrimitive::Int16:
+        case NrbfPrimitive::UInt16: return 2;
+        case NrbfPrimitive::Int32:
+        case NrbfPrimitive::UInt32:
+        case NrbfPrimitive::Single: return 4;
+        case NrbfPrimitive::Int64:
+        case NrbfPrimitive::UInt64:
+        case NrbfPrimitive::Double:
+        case NrbfPrimitive::TimeSpan:
+        case NrbfPrimitive::DateTime: return 8;
+        default: return 0;
+    }
+}
+
+bool ValidValuePrimitive(uint8_t t) {
+    return t >= 1 && t <= 18 && t != 4 && t != 17;
+}
+
+class Parser {
+public:
+    Parser(const uint8_t* data, size_t size) : _p(data), _size(size) {
+        // Every slot costs at least one byte except runs of nulls; this bounds what a short
+        // file can make us allocate.
+        _budget = size * 64 + 4096;
+    }
+
+    std::unique_ptr<NrbfGraph> Run() {
+        _g = std::make_unique<NrbfGraph>();
+        ReadHeader();
+        ReadBody();
+        ResolveReferences();
+        return std::move(_g);
+    }
+
+private:
+    struct Frame {
+        size_t object;       // position in the graph
+        size_t next = 0;     // next slot to fill
+        size_t count = 0;    // number of slots
+        bool isClass = false;
+        const NrbfClassInfo* cls = nullptr;
+        NrbfTypeInfo element;  // for arrays
+    };
+
+    [[noreturn]] void Fail(const std::string& what, size_t at) { throw NrbfError(what, at); }
+    [[noreturn]] void Fail(const std::string& what) { throw NrbfError(what, _pos); }
+
+    size_t Remaining() const { return _size - _pos; }
+    void Need(size_t n, const char* what) {
+        if (n > Remaining())
+            Fail(std::string("unexpected end of data reading ") + what + " (needs " + std::to_string(n) +
+                 " bytes, " + std::to_string(Remaining()) + " left)");
+    }
+    uint8_t U8(const char* what) {
+        Need(1, what);
+        return _p[_pos++];
+    }
+    uint64_t Raw(size_t n, const char* what) {
+        Need(n, what);
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(_p[_pos + i]) << (8 * i);
+        _pos += n;
+        return v;
+    }
+    int32_t I32(const char* what) { return static_cast<int32_t>(static_cast<uint32_t>(Raw(4, what))); }
+
+    std::string LPString(const char* what) {
+        const size_t start = _pos;
+        uint32_t len = 0;
+        for (int i = 0;; ++i) {
+            if (i == 5) Fail(std::string("bad string length prefix in ") + what, start);
+            uint8_t b = U8(what);
+            if (i == 4 && (b & 0xF8)) Fail(std::string("string length out of range in ") + what, start);
+            len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+            if (!(b & 0x80)) break;
+        }
+        Need(len, what);
+        std::string s(reinterpret_cast<const char*>(_p + _pos), len);
+        _pos += len;
+        return s;
+    }
+
+    void Spend(size_t n) {
+        if (n > _budget) Fail("more values than a stream of this size can hold");
+        _budget -= n;
+    }
+
+    void ReadHeader() {
+        if (U8("header") != SerializedStreamHeader) Fail("not an MS-NRBF stream (no serialization header)", 0);
+        _g->rootId = I32("header");
+        _g->headerId = I32("header");
+        _g->majorVersion = I32("header");
+        _g->minorVersion = I32("header");
+        if (_g->majorVersion != 1 || _g->minorVersion != 0)
+            Fail("unsupported format version " + std::to_string(_g->majorVersion) + "." +
+                     std::to_string(_g->minorVersion),
+                 13);
+    }
+
+    void ReadLibrary() {
+        const size_t at = _pos;
+        int32_t id = I32("library record");
+        std::string name = LPString("library name");
+        if (_g->libraries.count(id)) Fail("library id " + std::to_string(id) + " defined twice", at);
+        _g->libraries[id] = std::move(name);
+    }
+
+    NrbfPrimitive ReadPrimitiveType(const char* what, bool allowString) {
+        const size_t at = _pos;
+        uint8_t t = U8(what);
+        if (!ValidValuePrimitive(t) || (!allowString && t == 18))
+            Fail("invalid primitive type " + std::to_string(t) + " in " + what, at);
+        return static_cast<NrbfPrimitive>(t);
+    }
+
+    NrbfValue ReadPrimitive(NrbfPrimitive t) {
+        switch (t) {
+            case NrbfPrimitive::Char: {
+                const size_t at = _pos;
+                uint8_t b = U8("char");
+                size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+                if (n == 0) Fail("invalid UTF-8 char value", at);
+                Need(n - 1, "char");
+                std::string s(reinterpret_cast<const char*>(_p + at), n);
+                _pos += n - 1;
+                NrbfValue v = NrbfValue::Prim(t, 0);
+                v.id = _g->AddText(std::move(s));
+                return v;
+            }
+            case NrbfPrimitive::Decimal:
+            case NrbfPrimitive::String: {
+                NrbfValue v = NrbfValue::Prim(t, 0);
+                v.id = _g->AddText(LPString(t == NrbfPrimitive::Decimal ? "decimal" : "string"));
+                return v;
+            }
+            case NrbfPrimitive::Boolean: {
+                uint8_t b = U8("boolean");
+                return NrbfValue::Prim(t, b != 0);
+            }
+            default: {
+                size_t n = PrimitiveSize(t);
+                if (n == 0) Fail("invalid primitive type " + std::to_string(static_cast<int>(t)));
+                return NrbfValue::Prim(t, Raw(n, "primitive value"));
+            }
+        }
+    }
+
+    NrbfTypeInfo ReadAdditional(NrbfBinaryType bt) {
+        NrbfTypeInfo ti;
+        ti.binaryType = bt;
+        switch (bt) {
+            case NrbfBinaryType::Primitive:
+            case NrbfBinaryType::PrimitiveArray: ti.primitive = ReadPrimitiveType("member type", false); break;
+            case NrbfBinaryType::SystemClass: ti.className = LPString("system class type name"); break;
+            case NrbfBinaryType::Class:
+                ti.className = LPString("class type name");
+                ti.libraryId = I32("class type library id");
+                break;
+            default: break;
+        }
+        return ti;
+    }
+
+    NrbfBinaryType ReadBinaryType() {
+        const size_t at = _pos;
+        uint8_t b = U8("member type");
+        if (b > 7) Fail("invalid binary type " + std::to_string(b), at);
+        return static_cast<NrbfBinaryType>(b);
+    }
+
+    int32_t NewObjectId(const char* what, size_t& at) {
+        at = _pos;
+        int32_t id = I32(what);
+        if (_g->Contains(id)) Fail("object id " + std::to_string(id) + " defined twice", at);
+        return id;
+    }
+
+    size_t ReadCount(const char* what) {
+        const size_t at = _pos;
+        int32_t n = I32(what);
+        if (n < 0) Fail(std::string("negative ") + what, at);
+        return static_cast<size_t>(n);
+    }
+
+    void CheckLibrary(int32_t lib, size_t at) {
+        if (!_g->libraries.count(lib)) Fail("class refers to unknown library id " + std::to_string(lib), at);
+    }
+
+    // Reads the record body of a class record; returns the graph position of the new object.
+    size_t ReadClass(uint8_t kind, bool topLevel) {
+        size_t at;
+        NrbfObject obj;
+        obj.kind = NrbfObject::Kind::Class;
+        if (kind == ClassWithId) {
+            obj.id = NewObjectId("object id", at);
+            const size_t metaAt = _pos;
+            int32_t meta = I32("metadata id");
+            auto it = _classes.find(meta);
+            if (it == _classes.end())
+                Fail("class record refers to unknown metadata id " + std::to_string(meta), metaAt);
+            obj.cls = it->second;
+            _classes[obj.id] = obj.cls;
+        } else {
+            auto info = std::make_shared<NrbfClassInfo>();
+            obj.id = NewObjectId("object id", at);
+            info->name = LPString("class name");
+            size_t n = ReadCount("member count");
+            if (n > Remaining()) Fail("member count " + std::to_string(n) + " exceeds the data left");
+            info->memberNames.reserve(n);
+            for (size_t i = 0; i < n; ++i) info->memberNames.push_back(LPString("member name"));
+            info->hasTypes = kind == SystemClassWithMembersAndTypes || kind == ClassWithMembersAndTypes;
+            if (info->hasTypes) {
+                std::vector<NrbfBinaryType> bts;
+                bts.reserve(n);
+                for (size_t i = 0; i < n; ++i) bts.push_back(ReadBinaryType());
+                info->memberTypes.reserve(n);
+                for (size_t i = 0; i < n; ++i) info->memberTypes.push_back(ReadAdditional(bts[i]));
+            }
+            info->system = kind == SystemClassWithMembers || kind == SystemClassWithMembersAndTypes;
+            if (!info->system) {
+                const size_t libAt = _pos;
+                info->libraryId = I32("library id");
+                CheckLibrary(info->libraryId, libAt);
+            }
+            _classes[obj.id] = info;
+            obj.cls = std::move(info);
+        }
+        const size_t count = obj.cls->memberNames.size();
+        Spend(count);
+        obj.values.reserve(count);
+        size_t pos = _g->Add(std::move(obj), topLevel);
+        Frame f;
+        f.object = pos;
+        f.count = count;
+        f.isClass = true;
+        f.cls = _g->At(pos).cls.get();
+        _stack.push_back(std::move(f));
+        return pos;
+    }
+
+    size_t ReadArray(uint8_t kind, bool topLevel) {
+        size_t at;
+        NrbfObject obj;
+        obj.kind = NrbfObject::Kind::Array;
+        obj.id = NewObjectId("array id", at);
+        size_t count = 0;
+        if (kind == BinaryArray) {
+            obj.arrayRecord = NrbfArrayRecord::Binary;
+            const size_t shapeAt = _pos;
+            uint8_t shape = U8("array shape");
+            if (shape > 5) Fail("invalid array shape " + std::to_string(shape), shapeAt);
+            obj.shape = static_cast<NrbfArrayShape>(shape);
+            const size_t rankAt = _pos;
+            int32_t rank = I32("array rank");
+            if (rank < 1 || rank > 32) Fail("invalid array rank " + std::to_string(rank), rankAt);
+            if ((obj.shape == NrbfArrayShape::Single || obj.shape == NrbfArrayShape::SingleOffset ||
+                 obj.shape == NrbfArrayShape::Jagged || obj.shape == NrbfArrayShape::JaggedOffset) &&
+                rank != 1)
+                Fail("array of this shape must have rank 1", rankAt);
+            count = 1;
+            for (int32_t i = 0; i < rank; ++i) {
+                size_t len = ReadCount("array length");
+                obj.lengths.push_back(static_cast<int32_t>(len));
+                if (len != 0 && count > (size_t{1} << 40) / len) Fail("array too large");
+                count *= len;
+            }
+            if (obj.shape == NrbfArrayShape::SingleOffset || obj.shape == NrbfArrayShape::JaggedOffset ||
+                obj.shape == NrbfArrayShape::RectangularOffset)
+                for (int32_t i = 0; i < rank; ++i) obj.lowerBounds.push_back(I32("array lower bound"));
+            obj.elementType = ReadAdditional(ReadBinaryType());
+        } else {
+            count = ReadCount("array length");
+            if (kind == ArraySinglePrimitive) {
+                obj.arrayRecord = NrbfArrayRecord::SinglePrimitive;
+                obj.elementType.binaryType = NrbfBinaryType::Primitive;
+                obj.elementType.primitive = ReadPrimitiveType("array element type", false);
+            } else if (kind == ArraySingleObject) {
+                obj.arrayRecord = NrbfArrayRecord::SingleObject;
+                obj.elementType.binaryType = NrbfBinaryType::Object;
+            } else {
+                obj.arrayRecord = NrbfArrayRecord::SingleString;
+                obj.elementType.binaryType = NrbfBinaryType::String;
+            }
+            obj.lengths.push_back(static_cast<int32_t>(count));
+        }
+        if (obj.elementType.binaryType == NrbfBinaryType::Primitive) {
+            size_t each = PrimitiveSize(obj.elementType.primitive);
+            if (count > Remaining() / (each ? each : 1))
+                Fail("array of " + std::to_string(count) + " elements exceeds the data left");
+        }
+        Spend(count);
+        obj.values.reserve(std::min(count, Remaining() + 1));
+        size_t pos = _g->Add(std::move(obj), topLevel);
+        Frame f;
+        f.object = pos;
+        f.count = count;
+        f.element = _g->At(pos).elementType;
+        _stack.push_back(std::move(f));
+        return pos;
+    }
+
+    size_t ReadString(bool topLevel) {
+        size_t at;
+        NrbfObject obj;
+        obj.kind = NrbfObject::Kind::String;
+        obj.id = NewObjectId("string id", at);
+        obj.text = LPString("string value");
+        return _g->Add(std::move(obj), topLevel);
+    }
+
+    void ReadBody() {
+        for (;;) {
+            if (_stack.empty()) {
+                const size_t at = _pos;
+                uint8_t kind = U8("record");
+                switch (kind) {
+                    case BinaryLibrary: ReadLibrary(); break;
+                    case MessageEnd: return;
+                    case ClassWithId:
+                    case SystemClassWithMembers:
+                    case ClassWithMembers:
+                    case SystemClassWithMembersAndTypes:
+                    case ClassWithMembersAndTypes: ReadClass(kind, true); break;
+                    case BinaryArray:
+                    case ArraySinglePrimitive:
+                    case ArraySingleObject:
+                    case ArraySingleString: ReadArray(kind, true); break;
+                    case BinaryObjectString: ReadString(true); break;
+                    default: Fail("unexpected record type " + std::to_string(kind) + " at top level", at);
+                }
+                continue;
+            }
+            Frame& f = _stack.back();
+            if (f.next >= f.count) {
+                _stack.pop_back();
+                continue;
+            }
+            const NrbfTypeInfo* expected = nullptr;
+            if (f.isClass) {
+                if (f.cls->hasTypes) expected = &f.cls->memberTypes[f.next];
+            } else {
+                expected = &f.element;
+            }
+            if (expected && expected->binaryType == NrbfBinaryType::Primitive) {
+                NrbfValue v = ReadPrimitive(expected->primitive);
+                Push(f, v);
+                continue;
+            }
+            const size_t at = _pos;
+            uint8_t kind = U8("member record");
+            switch (kind) {
+                case BinaryLibrary: ReadLibrary(); break;
+                case ObjectNull: Push(f, NrbfValue::Null()); break;
+                case ObjectNullMultiple256:
+                case ObjectNullMultiple: {
+                    size_t n = kind == ObjectNullMultiple256 ? U8("null count") : ReadCount("null count");
+                    if (f.isClass) Fail("null run inside a class record", at);
+                    if (n == 0 || n > f.count - f.next) Fail("null run of " + std::to_string(n) + " overruns the array", at);
+                    NrbfObject& o = _g->At(f.object);
+                    o.values.insert(o.values.end(), n, NrbfValue::Null());
+                    f.next += n;
+                    break;
+                }
+                case MemberPrimitiveTyped: {
+                    NrbfPrimitive t = ReadPrimitiveType("typed primitive", true);
+                    Push(f, ReadPrimitive(t));
+                    break;
+                }
+                case MemberReference: {
+                    int32_t id = I32("reference id");
+                    _refs.emplace_back(id, at);
+                    Push(f, NrbfValue::Ref(id));
+                    break;
+                }
+                case BinaryObjectString: {
+                    size_t parent = f.object;
+                    size_t pos = ReadString(false);
+                    PushTo(parent, NrbfValue::Ref(_g->At(pos).id, true));
+                    break;
+                }
+                case ClassWithId:
+                case SystemClassWithMembers:
+                case ClassWithMembers:
+                case SystemClassWithMembersAndTypes:
+                case ClassWithMembersAndTypes:
+                case BinaryArray:
+                case ArraySinglePrimitive:
+                case ArraySingleObject:
+                case ArraySingleString: {
+                    // The parent's slot is filled first: pushing the new frame may move the stack.
+                    size_t parent = f.object;
+                    _stack.back().next++;
+                    size_t pos = (kind == BinaryArray || kind >= ArraySinglePrimitive) ? ReadArray(kind, false)
+                                                                                       : ReadClass(kind, false);
+                    _g->At(parent).values.push_back(NrbfValue::Ref(_g->At(pos).id, true));
+                    break;
+                }
+                default: Fail("unexpected record type " + std::to_string(kind) + " inside an object", at);
+            }
+        }
+    }
+
+    void Push(Frame& f, const NrbfValue& v) {
+        _g->At(f.object).values.push_back(v);
+        f.next++;
+    }
+    void PushTo(size_t object, const NrbfValue& v) {
+        _g->At(object).values.push_back(v);
+        _stack.back().next++;
+    }
+
+    void ResolveReferences() {
+        for (auto& [id, at] : _refs)
+            if (!_g->Contains(id)) Fail("reference to missing object id " + std::to_string(id), at);
+        if (!_g->Contains(_g->rootId)) Fail("root object id " + std::to_string(_g->rootId) + " is missing", 1);
+    }
+
+    const uint8_t* _p;
+    size_t _size;
+    size_t _pos = 0;
+    size_t _budget;
+    std::unique_ptr<NrbfGraph> _g;
+    std::vector<Frame> _stack;
+    std::unordered_map<int32_t, std::shared_ptr<const NrbfClassInfo>> _classes;
+    std::vector<std::pair<int32_t, size_t>> _refs;
+};
+
+}  // namespace
+
+NrbfReadResult NrbfReader::Read(const uint8_t* data, size_t size) {
+    NrbfReadResult r;
+    try {
+        Parser p(data, size);
+        r.graph = p.Run();
+    } catch (const NrbfError& e) {
+        r.error = e.what();
+        r.errorOffset = e.offset;
+    } catch (const std::bad_alloc&) {
+        r.error = "out of memory reading the stream";
+    }
+    return r;
+}
