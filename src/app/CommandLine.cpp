@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
+#include <vector>
+#include "app/SettingsTool.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -23,6 +25,9 @@ int RunHeadlessFrames(int frames) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    // "coinstack settings ..." is a tool of its own with its own arguments.
+    if (argc >= 2 && std::string(argv[1]) == "settings")
+        return RunSettingsTool(std::vector<std::string>(argv + 2, argv + argc));
     CLI::App app{"Coinstack: a 3D idle-arcade crypto-mining game", "coinstack"};
     app.set_version_flag("--version", std::string("coinstack ") + COINSTACK_VERSION);
     bool headless = false;

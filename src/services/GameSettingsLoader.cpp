@@ -1,0 +1,294 @@
+#include "services/GameSettingsLoader.h"
+#include <httplib.h>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include "services/ServicesLog.h"
+#include "services/SettingsDocument.h"
+#include "services/Umbrella.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "no such file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+// Written beside, then renamed over: a crash mid-write never leaves a torn cache.
+bool WriteTextAtomically(const std::string& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot be written";
+            return false;
+        }
+        out << text;
+        if (!out.flush()) {
+            error = "cannot be written";
+            return false;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        error = ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+void AddProblems(const std::vector<SettingsProblem>& problems, const std::string& label,
+                 std::vector<std::string>& warnings) {
+    for (const SettingsProblem& p : problems)
+        warnings.push_back(fmt::format("{}: {}: {}; the previous value stays", label, p.path, p.message));
+}
+
+std::string ToLower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Splits an accepted address into "scheme://host[:port]" and the path with its query.
+void SplitUrl(const std::string& url, std::string& origin, std::string& path) {
+    const std::size_t schemeEnd = url.find("://") + 3;
+    const std::size_t pathStart = url.find_first_of("/?#", schemeEnd);
+    origin = ToLower(url.substr(0, schemeEnd - 3)) + "://" + url.substr(schemeEnd, pathStart - schemeEnd);
+    path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+    if (const std::size_t hash = path.find('#'); hash != std::string::npos) path.erase(hash);
+    if (path.empty() || path[0] != '/') path = "/" + path;
+}
+
+struct FetchState {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ok = false;
+    std::string body;
+    std::string error;
+};
+
+void RunFetch(std::shared_ptr<FetchState> state, std::string origin, std::string path) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(GameSettingsLoader::kFetchTimeoutSeconds);
+    std::string body;
+    std::string error;
+    bool ok = false;
+    bool tooBig = false;
+    bool late = false;
+    {
+        httplib::Client client(origin);
+        if (!client.is_valid()) {
+            error = "the address cannot be used";
+        } else {
+            client.set_connection_timeout(1, 0);
+            client.set_read_timeout(1, 0);
+            client.set_write_timeout(1, 0);
+            client.set_follow_location(true);
+            auto result = client.Get(path, [&](const char* data, std::size_t length) {
+                if (body.size() + length > GameSettingsLoader::kMaxDocumentBytes) {
+                    tooBig = true;
+                    return false;
+                }
+                if (Clock::now() > deadline) {
+                    late = true;
+                    return false;
+                }
+                body.append(data, length);
+                return true;
+            });
+            if (tooBig) error = fmt::format("the document is larger than {} bytes", GameSettingsLoader::kMaxDocumentBytes);
+            else if (late) error = "timed out";
+            else if (!result) error = httplib::to_string(result.error());
+            else if (result->status != 200) error = fmt::format("HTTP status {}", result->status);
+            else ok = true;
+        }
+    }
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->ok = ok;
+    state->body = std::move(body);
+    state->error = std::move(error);
+    state->finished = true;
+    state->done.notify_all();
+}
+
+}  // namespace
+
+bool GameSettingsLoader::IsAcceptedUrl(const std::string& url, std::string& error) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) {
+        error = "not an http or https address";
+        return false;
+    }
+    const std::string scheme = ToLower(url.substr(0, schemeEnd));
+    if (scheme != "http" && scheme != "https") {
+        error = fmt::format("scheme \"{}\" is not accepted (only http and https)", scheme);
+        return false;
+    }
+    const std::size_t hostStart = schemeEnd + 3;
+    const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
+    const std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    if (host.empty()) {
+        error = "the address has no host";
+        return false;
+    }
+    if (host.find('@') != std::string::npos) {
+        error = "user names in the address are not accepted";
+        return false;
+    }
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+            error = "the address contains blanks or control characters";
+            return false;
+        }
+    return true;
+}
+
+bool GameSettingsLoader::Fetch(const std::string& url, std::string& body, std::string& error) {
+    if (!IsAcceptedUrl(url, error)) return false;
+    std::string origin;
+    std::string path;
+    SplitUrl(url, origin, path);
+    auto state = std::make_shared<FetchState>();
+    // The fetch runs on its own thread so that nothing (a slow name lookup, a server that
+    // drips bytes) can hold the start of the game past the limit; a late thread finishes alone.
+    std::thread worker(RunFetch, state, origin, path);
+    std::unique_lock<std::mutex> lock(state->mutex);
+    const bool finished = state->done.wait_for(lock, std::chrono::duration<double>(kFetchTimeoutSeconds + 0.5),
+                                               [&] { return state->finished; });
+    lock.unlock();
+    if (!finished) {
+        worker.detach();
+        error = "timed out";
+        return false;
+    }
+    worker.join();
+    if (!state->ok) {
+        error = state->error;
+        return false;
+    }
+    body = std::move(state->body);
+    return true;
+}
+
+std::string GameSettingsLoader::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "coinstack").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "coinstack").string();
+    return (fs::current_path() / "coinstack-data").string();
+}
+
+bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& label, ProjectGameSettings& settings,
+                                   std::vector<std::string>& warnings) {
+    std::string text;
+    std::string error;
+    if (!ReadText(path, text, error)) {
+        warnings.push_back(fmt::format("{} {}: {}", label, path, error));
+        return false;
+    }
+    SettingsDocument::Json doc;
+    if (!SettingsDocument::Parse(text, doc, error)) {
+        warnings.push_back(fmt::format("{} {}: not a valid document: {}", label, path, error));
+        return false;
+    }
+    AddProblems(SettingsDocument::Apply(doc, settings), label, warnings);
+    return doc.is_object();
+}
+
+ProjectGameSettings GameSettingsLoader::Build(const std::string& localPath, const std::string& urlOption,
+                                              const std::string& dataDirOption, GameSettingsLoadReport& report) {
+    ProjectGameSettings settings;
+    ApplyFile(localPath, "local settings", settings, report.warnings);
+
+    const std::string dataDir = dataDirOption.empty() ? DefaultDataDir() : dataDirOption;
+    const std::string cachePath = (fs::path(dataDir) / kCacheFileName).string();
+
+    std::string url = urlOption;
+    if (url.empty()) {
+        const std::string servicesPath = (fs::path(dataDir) / kServicesFileName).string();
+        std::string text;
+        std::string error;
+        std::error_code ec;
+        if (fs::exists(servicesPath, ec)) {
+            SettingsDocument::Json services;
+            if (!ReadText(servicesPath, text, error))
+                report.warnings.push_back(fmt::format("services configuration {}: {}", servicesPath, error));
+            else if (!SettingsDocument::Parse(text, services, error))
+                report.warnings.push_back(fmt::format("services configuration {}: not a valid document: {}", servicesPath, error));
+            else if (services.is_object() && services.contains("settingsUrl")) {
+                if (services["settingsUrl"].is_string()) url = services["settingsUrl"].get<std::string>();
+                else report.warnings.push_back(fmt::format("services configuration {}: settingsUrl: wrong type: expected a string", servicesPath));
+            }
+        }
+    }
+    report.url = url;
+
+    bool remoteApplied = false;
+    if (!url.empty()) {
+        std::string body;
+        std::string error;
+        SettingsDocument::Json doc;
+        if (!Fetch(url, body, error)) {
+            report.warnings.push_back(fmt::format("remote settings {}: {}", url, error));
+        } else if (!SettingsDocument::Parse(body, doc, error)) {
+            report.warnings.push_back(fmt::format("remote settings {}: not a valid document: {}", url, error));
+        } else if (!doc.is_object()) {
+            report.warnings.push_back(fmt::format("remote settings {}: not a valid document: the top level is not an object", url));
+        } else {
+            // Bad entries were skipped key by key; the document is still the newest word of the
+            // server, so it is what an offline start falls back on.
+            AddProblems(SettingsDocument::Apply(doc, settings), "remote settings", report.warnings);
+            report.remoteSource = "remote";
+            remoteApplied = true;
+            if (!WriteTextAtomically(cachePath, body, error))
+                report.warnings.push_back(fmt::format("settings cache {}: {}", cachePath, error));
+        }
+    }
+    if (!remoteApplied) {
+        std::error_code ec;
+        if (fs::exists(cachePath, ec)) {
+            ProjectGameSettings withCache = settings;
+            std::vector<std::string> cacheWarnings;
+            if (ApplyFile(cachePath, "cached settings", withCache, cacheWarnings)) {
+                settings = withCache;
+                report.remoteSource = "cache";
+            }
+            report.warnings.insert(report.warnings.end(), cacheWarnings.begin(), cacheWarnings.end());
+        }
+    }
+    return settings;
+}
+
+GameSettingsLoadReport GameSettingsLoader::Load(const std::string& localPath, const std::string& url,
+                                                const std::string& dataDir) {
+    GameSettingsLoadReport report;
+    ProjectGameSettings settings = Build(localPath, url, dataDir, report);
+    Umbrella::GameSettings().SetGameSettings(settings);
+    for (const std::string& w : report.warnings) services_log::Warning(w);
+    return report;
+}
