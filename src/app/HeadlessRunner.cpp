@@ -1,0 +1,76 @@
+#include "app/HeadlessRunner.h"
+#include <cstdio>
+#include "app/ScenarioDriver.h"
+#include "app/ScenarioDump.h"
+#include "app/ScenarioScript.h"
+#include "app/TestScenarioHost.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "screens/PanelBase.h"
+
+namespace {
+
+ScenarioHostFactory& Factory() {
+    static ScenarioHostFactory f;
+    return f;
+}
+
+void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, const HeadlessOptions& o) {
+    ScenarioDump::AddSection("run", [&driver, o] {
+        nlohmann::json j;
+        j["script"] = o.scriptPath;
+        j["line"] = driver.currentLine();
+        j["frames"] = driver.framesRun();
+        j["gameSeconds"] = driver.gameSeconds();
+        j["paused"] = driver.paused();
+        j["timeScale"] = Time::timeScale();
+        if (o.seed) j["seed"] = *o.seed;
+        return j;
+    });
+    ScenarioDump::AddSection("panels", [&host] {
+        nlohmann::json list = nlohmann::json::array();
+        for (PanelBase* p : host.scene().FindObjectsOfType<PanelBase>(true))
+            list.push_back({{"name", p->gameObject().Path()}, {"shown", p->IsShown()}, {"closing", p->IsClosing()}});
+        return list;
+    });
+}
+
+}  // namespace
+
+void SetScenarioHostFactory(ScenarioHostFactory factory) { Factory() = std::move(factory); }
+
+int RunHeadlessScript(const HeadlessOptions& o) {
+    std::string error;
+    const auto script = ScenarioScript::Load(o.scriptPath, &error);
+    if (!script) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<ScenarioHost> host;
+    if (Factory()) host = Factory()(o);
+    if (!host) {
+        auto test = std::make_unique<TestScenarioHost>();
+        test->RegisterDumpSections();
+        host = std::move(test);
+    }
+
+    ScenarioDriver driver(*host, *script);
+    RegisterCommonSections(*host, driver, o);
+    const ScenarioResult result = driver.Run();
+    if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+
+    int code = result.exitCode;
+    // A failed line still leaves its dump: the state it failed in is what the tester needs.
+    if (!o.dumpPath.empty()) {
+        if (!ScenarioDump::WriteFile(o.dumpPath, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            if (code == 0) code = 1;
+        }
+    }
+    // Sections point into the host's scene, which goes away now.
+    ScenarioDump::Clear();
+    host.reset();
+    return code;
+}

@@ -1,0 +1,23 @@
+// Runs the game without a window from a scenario script and writes what a tester needs to see.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include "app/ScenarioHost.h"
+
+struct HeadlessOptions {
+    std::string scriptPath;
+    // Written when the run ends (also after a failed line, so the state can be read).
+    std::string dumpPath;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+};
+
+// Builds the scene a script plays against; the game registers its own, tests use the plain one.
+using ScenarioHostFactory = std::function<std::unique_ptr<ScenarioHost>(const HeadlessOptions&)>;
+void SetScenarioHostFactory(ScenarioHostFactory factory);
+
+// 0 success, 1 a line the game could not carry out, 2 a bad script or option.
+int RunHeadlessScript(const HeadlessOptions& options);

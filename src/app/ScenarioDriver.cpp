@@ -1,0 +1,145 @@
+#include "app/ScenarioDriver.h"
+#include <cmath>
+#include <fmt/format.h>
+#include "app/ScenarioDump.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/ui/Button.h"
+
+ScenarioResult ScenarioDriver::Fail(int code, const std::string& what) const {
+    return {code, fmt::format("script {}:{}: {}", _script.fileName, _line, what)};
+}
+
+void ScenarioDriver::Step() {
+    _host.StepFrame();
+    ++_frames;
+    _seconds += _host.FrameDelta();
+}
+
+void ScenarioDriver::RunFrames(long long n) {
+    if (_paused) {
+        // A paused app runs no frames; the time still passes for the game's clock.
+        _host.AdvanceIdleTime(static_cast<float>(n) * _host.FrameDelta());
+        return;
+    }
+    for (long long i = 0; i < n; ++i) Step();
+}
+
+ScenarioResult ScenarioDriver::Run() {
+    for (const ScenarioCommand& c : _script.commands) {
+        _line = c.line;
+        if (c.kind == ScenarioCommand::Kind::Quit) break;
+        ScenarioResult r = Execute(c);
+        if (r.exitCode != 0) return r;
+    }
+    return {};
+}
+
+ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
+    using K = ScenarioCommand::Kind;
+    switch (c.kind) {
+        case K::Wait: {
+            if (_paused) {
+                _host.AdvanceIdleTime(c.seconds);
+                return {};
+            }
+            const float dt = _host.FrameDelta();
+            // Frames whose deltas add up to at least the asked time (a hair of slack for rounding).
+            const auto n = static_cast<long long>(std::ceil(c.seconds / dt - 1e-4));
+            RunFrames(n < 0 ? 0 : n);
+            return {};
+        }
+        case K::Frames:
+            RunFrames(c.frames);
+            return {};
+        case K::Joystick:
+        case K::Release: {
+            FixedJoystick* j = _host.joystick();
+            if (!j) return Fail(1, "the scene has no joystick to steer");
+            if (c.kind == K::Joystick) j->InjectDirection(c.direction);
+            else j->InjectRelease();
+            return {};
+        }
+        case K::WalkTo:
+            return WalkTo(c);
+        case K::Tap: {
+            Button* b = _host.FindButton(c.target);
+            if (!b) {
+                if (_host.FindObject(c.target)) return Fail(2, fmt::format("tap: '{}' has no button", c.target));
+                return Fail(2, fmt::format("tap: no object at '{}'", c.target));
+            }
+            if (!b->Press())
+                return Fail(1, fmt::format("tap: the button '{}' is not active or not interactable", c.target));
+            return {};
+        }
+        case K::Key:
+            _host.PressKey(c.key);
+            return {};
+        case K::Ad:
+            _host.SetNextAdAnswer(c.ad);
+            return {};
+        case K::Pause:
+            if (!_paused) {
+                _paused = true;
+                _host.SetApplicationPaused(true);
+            }
+            return {};
+        case K::Resume:
+            if (_paused) {
+                _paused = false;
+                _host.SetApplicationPaused(false);
+            }
+            return {};
+        case K::Dump: {
+            std::string error;
+            if (!ScenarioDump::WriteFile(c.target, &error)) return Fail(1, "dump: " + error);
+            return {};
+        }
+        case K::Quit:
+            return {};
+    }
+    return {};
+}
+
+ScenarioResult ScenarioDriver::WalkTo(const ScenarioCommand& c) {
+    GameObject* target = _host.FindObject(c.target);
+    if (!target) return Fail(2, fmt::format("walk-to: no object named '{}'", c.target));
+    FixedJoystick* j = _host.joystick();
+    if (!j) return Fail(1, "walk-to: the scene has no joystick to steer");
+    if (!_host.PlayerPosition()) return Fail(1, "walk-to: the scene has no player");
+    if (_paused) return Fail(1, "walk-to: the app is paused (resume first)");
+
+    // The target may be destroyed while we walk; keep a weak handle.
+    Ref<GameObject> goal(target);
+    const float dt = _host.FrameDelta();
+    const auto maxFrames = static_cast<long long>(std::ceil(c.seconds / dt));
+    float distance = 0;
+    for (long long i = 0;; ++i) {
+        GameObject* g = goal.Get();
+        const auto player = _host.PlayerPosition();
+        if (!g || !player) {
+            j->InjectRelease();
+            return Fail(1, fmt::format("walk-to: '{}' or the player went away while walking", c.target));
+        }
+        const glm::vec3 d3 = g->transform().position() - *player;
+        const glm::vec2 d(d3.x, d3.z);
+        distance = glm::length(d);
+        if (distance <= kArriveDistance) {
+            j->InjectRelease();
+            // One frame so the stop reaches the game before the next line.
+            Step();
+            return {};
+        }
+        if (i >= maxFrames) break;
+        // The joystick's up walks along the camera's heading: turn the world direction back by it.
+        const float h = glm::radians(_host.CameraHeading());
+        const glm::vec2 w = d / distance;
+        const glm::vec2 stick(w.x * std::cos(h) - w.y * std::sin(h), w.x * std::sin(h) + w.y * std::cos(h));
+        j->InjectDirection(stick);
+        Step();
+    }
+    j->InjectRelease();
+    return Fail(1, fmt::format("walk-to: gave up on '{}' after {:g} s of game time, still {:.2f} units away",
+                               c.target, c.seconds, distance));
+}

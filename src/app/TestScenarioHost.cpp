@@ -1,0 +1,168 @@
+#include "app/TestScenarioHost.h"
+#include <glm/glm.hpp>
+#include "app/ScenarioDump.h"
+#include "platform/Animation.h"
+#include "platform/Time.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/PanelBase.h"
+#include "services/AnimationPlayer.h"
+
+namespace {
+
+// Walks the object over the floor at full speed in the joystick's direction, as the player does.
+class TestWalker : public Component {
+public:
+    Ref<FixedJoystick> joystick;
+    float speed = TestScenarioHost::kWalkSpeed;
+
+    void FixedUpdate() override {
+        FixedJoystick* j = joystick.Get();
+        if (!j) return;
+        glm::vec2 d = j->Direction();
+        if (glm::dot(d, d) < 1e-10f) return;
+        d = glm::normalize(d);
+        transform().Translate(glm::vec3(d.x, 0, d.y) * speed * Time::fixedDeltaTime());
+    }
+};
+
+GameObject* Widget(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->AddComponent<RectTransform>()->SetAnchorPoint(anchor, pos, size);
+    return go;
+}
+
+GameObject* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 pos,
+                       const std::string& label) {
+    GameObject* go = Widget(scene, name, parent, {0.5f, 0.5f}, pos, {480, 140});
+    Image* img = go->AddComponent<Image>();
+    img->color = {0.2f, 0.6f, 0.95f, 1};
+    img->sprite = Sprite::Named("button", SpriteShape::RoundedRectangle, 30);
+    go->AddComponent<Button>();
+    GameObject* text = scene.CreateGameObject("Label", &go->transform());
+    text->AddComponent<RectTransform>()->StretchToParent();
+    Text* t = text->AddComponent<Text>();
+    t->text = label;
+    t->fontSize = 56;
+    return go;
+}
+
+}  // namespace
+
+TestScenarioHost::TestScenarioHost() {
+    Scene::SetCurrent(&_scene);
+    Time::Reset();
+    Input::Reset();
+
+    GameObject* canvasObj = _scene.CreateGameObject("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    canvasObj->AddComponent<RectTransform>();
+    Transform* canvas = &canvasObj->transform();
+
+    GameObject* stick = Widget(_scene, "Joystick", canvas, {0.5f, 0}, {0, 200}, {320, 320});
+    _joystick = stick->AddComponent<FixedJoystick>();
+
+    GameObject* open = MakeButton(_scene, "OpenButton", canvas, {0, 700}, "Open");
+
+    GameObject* panelObj = _scene.CreateGameObject("TestPanel", canvas);
+    panelObj->AddComponent<RectTransform>()->StretchToParent();
+    Animation* anim = panelObj->AddComponent<Animation>();
+    anim->AddClip("Show", 0.25f);
+    anim->AddClip("Hide", 0.5f);
+    PanelBase* panel = panelObj->AddComponent<PanelBase>();
+    auto* showAnim = panelObj->AddComponent<AnimationPlayer>();
+    showAnim->animation = anim;
+    showAnim->name = "Show";
+    auto* hideAnim = panelObj->AddComponent<AnimationPlayer>();
+    hideAnim->animation = anim;
+    hideAnim->name = "Hide";
+    panel->ShowAnimations.push_back(showAnim);
+    panel->HideAnimations.push_back(hideAnim);
+    _panel = panel;
+
+    GameObject* visual = Widget(_scene, "Visual", &panelObj->transform(), {0.5f, 0.5f}, {0, 0}, {900, 1100});
+    Image* bg = visual->AddComponent<Image>();
+    bg->color = {1, 1, 1, 0.95f};
+    bg->sprite = Sprite::Named("panel", SpriteShape::RoundedRectangle, 40);
+    panel->Visual = visual;
+    GameObject* title = Widget(_scene, "Title", &visual->transform(), {0.5f, 1}, {0, -120}, {800, 120});
+    title->AddComponent<Text>()->text = "Test panel";
+    GameObject* count = MakeButton(_scene, "CountButton", &visual->transform(), {0, 100}, "0");
+    GameObject* close = MakeButton(_scene, "CloseButton", &visual->transform(), {0, -250}, "Close");
+    _counterLabel = count->transform().Find("Label")->gameObject().GetComponent<Text>();
+    visual->SetActive(false);
+
+    open->GetComponent<Button>()->onClick += [this] {
+        if (PanelBase* p = _panel.Get()) p->Show();
+    };
+    close->GetComponent<Button>()->onClick += [this] {
+        if (PanelBase* p = _panel.Get()) p->Hide();
+    };
+    count->GetComponent<Button>()->onClick += [this] {
+        ++_clicks;
+        if (Text* t = _counterLabel.Get()) t->text = std::to_string(_clicks);
+    };
+
+    GameObject* player = _scene.CreateGameObject("Player");
+    player->tag = "Player";
+    player->AddComponent<TestWalker>()->joystick = _joystick;
+    _player = player;
+    _scene.CreateGameObject("Pad")->transform().SetPosition({4, 0, 6});
+    _scene.CreateGameObject("Far Away")->transform().SetPosition({1000, 0, 0});
+}
+
+TestScenarioHost::~TestScenarioHost() {
+    TweenEngine::KillAll();
+    if (Scene::Current() == &_scene) Scene::SetCurrent(nullptr);
+}
+
+std::optional<glm::vec3> TestScenarioHost::PlayerPosition() {
+    if (GameObject* p = _player.Get()) return p->transform().position();
+    return std::nullopt;
+}
+
+void TestScenarioHost::StepFrame() {
+    TimeState& t = Time::Mutable();
+    const float unscaled = FrameDelta();
+    const float dt = unscaled * t.timeScale;
+    t.unscaledDeltaTime = unscaled;
+    t.deltaTime = dt;
+    t.time += dt;
+    t.unscaledTime += unscaled;
+    ++t.frameCount;
+    _fixedAccumulator += dt;
+    for (int i = 0; i < 8 && _fixedAccumulator >= t.fixedDeltaTime; ++i) {
+        _fixedAccumulator -= t.fixedDeltaTime;
+        t.inFixedTimeStep = true;
+        _scene.RunFixedUpdate();
+        TweenEngine::UpdateFixed(t.fixedDeltaTime);
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedTimeStep = false;
+    }
+    _scene.RunStart();
+    _scene.RunUpdate();
+    TweenEngine::UpdateFrame(dt, unscaled);
+    _scene.RunLateUpdate();
+    _scene.FlushDestroyed();
+    Input::EndFrame();
+}
+
+void TestScenarioHost::RegisterDumpSections() {
+    ScenarioDump::AddSection("test", [this] {
+        nlohmann::json j;
+        j["clicks"] = _clicks;
+        j["nextAd"] = ScenarioAdAnswerName(_nextAd);
+        j["paused"] = _paused;
+        j["idleSeconds"] = _idleSeconds;
+        if (auto p = PlayerPosition()) j["player"] = {p->x, p->y, p->z};
+        if (FixedJoystick* js = _joystick.Get()) j["joystickHeld"] = js->IsHeld();
+        return j;
+    });
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include "app/HeadlessRunner.h"
+#include "app/ScenarioDriver.h"
+#include "app/ScenarioDump.h"
+#include "app/TestScenarioHost.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/tween/TweenEngine.h"
+#include "screens/PanelBase.h"
+
+namespace {
+
+ScenarioScript Script(const std::string& text) {
+    std::string error;
+    auto s = ScenarioScript::Parse(text, "test.script", &error);
+    EXPECT_TRUE(s) << error;
+    return s ? *s : ScenarioScript{};
+}
+
+class ScenarioDriverTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ScenarioDump::Clear();
+        TweenEngine::KillAll();
+    }
+    TestScenarioHost host;
+};
+
+TEST_F(ScenarioDriverTest, TapsOpenAndCloseThePanelOnGameTime) {
+    const ScenarioScript s = Script(
+        "tap Canvas/OpenButton\n"
+        "frames 1\n"
+        "tap Canvas/TestPanel/Visual/CountButton\n"
+        "tap Canvas/TestPanel/Visual/CountButton\n"
+        "tap Canvas/TestPanel/Visual/CloseButton\n"
+        "wait 0.4\n");
+    ScenarioDriver d(host, s);
+    ASSERT_EQ(d.Run().exitCode, 0);
+    EXPECT_EQ(host.clicks(), 2);
+    // The hide clip lasts 0.5 s: still shown after 0.4 s, off after 0.5 s.
+    EXPECT_TRUE(host.panel()->IsShown());
+    const ScenarioScript more = Script("wait 0.1\n");
+    ScenarioDriver d2(host, more);
+    ASSERT_EQ(d2.Run().exitCode, 0);
+    EXPECT_FALSE(host.panel()->IsShown());
+    // A button under a switched-off visual cannot be tapped.
+    const ScenarioScript late = Script("\n\ntap Canvas/TestPanel/Visual/CountButton\n");
+    ScenarioDriver d3(host, late);
+    const ScenarioResult r = d3.Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message,
+              "script test.script:3: tap: the button 'Canvas/TestPanel/Visual/CountButton' is not active or not "
+              "interactable");
+}
+
+TEST_F(ScenarioDriverTest, WaitRunsWholeFramesOfGameTime) {
+    const ScenarioScript s = Script("wait 1\nframes 5\nwait 0\n");
+    ScenarioDriver d(host, s);
+    ASSERT_EQ(d.Run().exitCode, 0);
+    EXPECT_EQ(d.framesRun(), 35);
+}
+
+TEST_F(ScenarioDriverTest, WalkToArrivesAndReleasesTheStick) {
+    const ScenarioScript s = Script("walk-to Pad\n");
+    ScenarioDriver d(host, s);
+    ASSERT_EQ(d.Run().exitCode, 0);
+    const glm::vec3 p = *host.PlayerPosition();
+    EXPECT_LE(glm::length(glm::vec2(p.x - 4, p.z - 6)), ScenarioDriver::kArriveDistance);
+    EXPECT_FALSE(host.joystick()->IsHeld());
+    // About 7.2 units at 5 units per second.
+    EXPECT_NEAR(d.gameSeconds(), 7.2 / 5.0, 0.2);
+}
+
+TEST_F(ScenarioDriverTest, WalkToGivesUpAfterItsTimeOut) {
+    const ScenarioScript s = Script("walk-to \"Far Away\" 2\n");
+    ScenarioDriver d(host, s);
+    const ScenarioResult r = d.Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("script test.script:1: walk-to: gave up on 'Far Away' after 2 s of game time"),
+              std::string::npos)
+        << r.message;
+    EXPECT_FALSE(host.joystick()->IsHeld());
+    EXPECT_NEAR(d.gameSeconds(), 2.0, 0.05);
+}
+
+TEST_F(ScenarioDriverTest, UnknownNamesAreBadLines) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"walk-to Nowhere\n", "script test.script:1: walk-to: no object named 'Nowhere'"},
+        {"wait 0\ntap Canvas/Missing\n", "script test.script:2: tap: no object at 'Canvas/Missing'"},
+        {"tap Canvas/TestPanel/Visual/Title\n", "script test.script:1: tap: 'Canvas/TestPanel/Visual/Title' has no button"},
+    };
+    for (const auto& c : cases) {
+        const ScenarioScript s = Script(c.text);
+        ScenarioDriver d(host, s);
+        const ScenarioResult r = d.Run();
+        EXPECT_EQ(r.exitCode, 2) << c.text;
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST_F(ScenarioDriverTest, PausedTimeRunsNoFramesButReachesTheClock) {
+    host.RegisterDumpSections();
+    const ScenarioScript s = Script("pause\nwait 3600\nframes 30\nresume\nad skipped\nquit\nwait 5\n");
+    ScenarioDriver d(host, s);
+    ASSERT_EQ(d.Run().exitCode, 0);
+    EXPECT_EQ(d.framesRun(), 0);
+    const nlohmann::json j = ScenarioDump::Collect();
+    EXPECT_FLOAT_EQ(j["test"]["idleSeconds"].get<float>(), 3601.0f);
+    EXPECT_EQ(j["test"]["paused"], false);
+    EXPECT_EQ(j["test"]["nextAd"], "skipped");
+}
+
+TEST(ScenarioDump, SectionsAreCollectedAndReplacedByName) {
+    ScenarioDump::Clear();
+    ScenarioDump::AddSection("wallet", [] { return nlohmann::json{{"dollars", 5}}; });
+    ScenarioDump::AddSection("wallet", [] { return nlohmann::json{{"dollars", 7}}; });
+    ScenarioDump::AddSection("bots", [] { return nlohmann::json::array(); });
+    EXPECT_EQ(ScenarioDump::SectionNames(), (std::vector<std::string>{"wallet", "bots"}));
+    const nlohmann::json j = ScenarioDump::Collect();
+    EXPECT_EQ(j["wallet"]["dollars"], 7);
+    EXPECT_TRUE(j["bots"].is_array());
+    std::string error;
+    EXPECT_FALSE(ScenarioDump::WriteFile("/nonexistent-dir/x.json", &error));
+    EXPECT_NE(error.find("cannot write dump file /nonexistent-dir/x.json"), std::string::npos);
+    ScenarioDump::Clear();
+}
+
+TEST(HeadlessRunner, WritesTheDumpAndReportsBadScripts) {
+    const std::string dir = testing::TempDir();
+    const std::string script = dir + "/runner.script";
+    const std::string dump = dir + "/runner.json";
+    std::ofstream(script) << "tap Canvas/OpenButton\nwait 0.5\ntap Canvas/TestPanel/Visual/CountButton\n";
+    HeadlessOptions o;
+    o.scriptPath = script;
+    o.dumpPath = dump;
+    ASSERT_EQ(RunHeadlessScript(o), 0);
+    std::ifstream in(dump);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["test"]["clicks"], 1);
+    EXPECT_EQ(j["run"]["frames"], 15);
+    ASSERT_EQ(j["panels"].size(), 1u);
+    EXPECT_EQ(j["panels"][0]["name"], "Canvas/TestPanel");
+    EXPECT_EQ(j["panels"][0]["shown"], true);
+
+    std::ofstream(script) << "wait 1\nfly away\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadlessScript(o), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "script " + script + ":2: unknown command 'fly'\n");
+}
+
+}  // namespace
