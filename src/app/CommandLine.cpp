@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "app/HeadlessRunner.h"
 #include "app/SettingsTool.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -34,6 +35,12 @@ int RunCommandLine(int argc, char** argv) {
     int frames = -1;
     app.add_flag("--headless", headless, "Run without a window (tests, scripts, benchmarks)");
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    HeadlessOptions script;
+    std::uint64_t seed = 0;
+    app.add_option("--script", script.scriptPath, "Play a scenario script (with --headless; see docs/scenarios.md)");
+    app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script ends");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+    app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log and caches");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -43,6 +50,14 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "coinstack: %s\nRun 'coinstack --help' for the options.\n", e.what());
         return 2;
+    }
+    if (seedOption->count() > 0) script.seed = seed;
+    if (!script.scriptPath.empty()) {
+        if (!headless) {
+            std::fprintf(stderr, "coinstack: --script needs --headless\n");
+            return 2;
+        }
+        return RunHeadlessScript(script);
     }
     if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames);
     std::fprintf(stderr, "coinstack: the window is not available in this build yet; use --headless\n");

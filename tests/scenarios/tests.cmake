@@ -1,0 +1,11 @@
+# One CTest per scenario script; each script's header says what it expects.
+file(GLOB scenario_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.script)
+foreach(script IN LISTS scenario_scripts)
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME scenario.${name}
+    COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:coinstack> -DSCRIPT=${script}
+      -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.json -P ${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
+  set_tests_properties(scenario.${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+    LABELS scenario TIMEOUT 120)
+endforeach()
