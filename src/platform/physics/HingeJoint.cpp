@@ -1,0 +1,54 @@
+#include "platform/physics/HingeJoint.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+HingeJoint::~HingeJoint() {
+    if (_world) _world->Unregister(this);
+}
+
+void HingeJoint::Changed() {
+    ++_version;
+    if (_world) _world->MarkDirty();
+}
+
+void HingeJoint::SetConnectedBody(Rigidbody* body) {
+    _connectedBody = body;
+    Changed();
+}
+void HingeJoint::SetAnchor(const glm::vec3& a) {
+    _anchor = a;
+    Changed();
+}
+void HingeJoint::SetAxis(const glm::vec3& a) {
+    _axis = a;
+    Changed();
+}
+void HingeJoint::SetUseSpring(bool value) {
+    _useSpring = value;
+    Changed();
+}
+void HingeJoint::SetSpring(const JointSpring& s) {
+    _spring = s;
+    Changed();
+}
+void HingeJoint::SetUseLimits(bool value) {
+    _useLimits = value;
+    Changed();
+}
+void HingeJoint::SetLimits(const JointLimits& l) {
+    _limits = l;
+    Changed();
+}
+void HingeJoint::SetSolver(HingeSolver s) {
+    _solver = s;
+    Changed();
+}
+
+void HingeJoint::OnEnable() {
+    if (PhysicsWorld* w = PhysicsWorld::Of(scene())) w->Register(this);
+}
+
+void HingeJoint::OnDisable() {
+    if (_world) _world->Unregister(this);
+}
