@@ -1,4 +1,5 @@
 #include "platform/Component.h"
+#include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -9,7 +10,7 @@ Scene& Component::scene() const { return _gameObject->scene(); }
 const std::string& Component::name() const { return _gameObject->name; }
 
 bool Component::isActiveAndEnabled() const {
-    return _enabled && !_destroyQueued && _gameObject && _gameObject->activeInHierarchy();
+    return _enabled && !_destroyQueued && _gameObject && _gameObject->IsLiveInHierarchy();
 }
 
 std::string Component::ToString() const { return _gameObject ? _gameObject->name : "Component"; }
@@ -23,7 +24,8 @@ void Component::SetEnabled(bool value) {
 }
 
 void Component::EngineEnable() {
-    if (_destroyQueued || _enabledCalled) return;
+    if (_destroyQueued || _enabledCalled || !IsAlive()) return;
+    if (_gameObject && _gameObject->destroyPending()) return;
     _enabledCalled = true;
     OnEnable();
 }
@@ -32,4 +34,32 @@ void Component::EngineDisable() {
     if (!_enabledCalled) return;
     _enabledCalled = false;
     OnDisable();
+}
+
+void Component::EngineDeactivate() {
+    EngineDisable();
+    StopAllRoutines();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!routine.valid()) return {};
+    if (!IsAlive() || !_gameObject || _destroyQueued || !_gameObject->IsLiveInHierarchy()) {
+        Debug::LogWarning("Routine not started: " + ToString() + " is inactive or destroyed");
+        return {};
+    }
+    return scene().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (_routineCount == 0 || !_gameObject) return;
+    scene().routines().Stop(this, handle);
+}
+
+void Component::StopAllRoutines() {
+    if (_routineCount == 0 || !_gameObject) return;
+    scene().routines().StopAll(this);
+}
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+    return _routineCount > 0 && _gameObject && scene().routines().IsRunning(handle);
 }

@@ -1,7 +1,12 @@
 // Behaviour attached to a scene object, with the engine's lifecycle callbacks.
 #pragma once
+#include <concepts>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/RoutineWaits.h"
 
 class GameObject;
 class Transform;
@@ -36,13 +41,40 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // Sent by Application to components on active objects.
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    // Routines run on this component until they end, are stopped, or the object is
+    // deactivated or destroyed (disabling the component alone does not stop them).
+    // The routine runs at once up to its first wait. An inactive object starts nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    // For lambdas: pass the lambda itself; it is kept alive with the routine.
+    template <typename F>
+        requires std::is_invocable_r_v<Routine, F&>
+    RoutineHandle StartRoutine(F fn) {
+        return StartRoutine(HoldCallable(std::move(fn)));
+    }
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    int routineCount() const { return _routineCount; }
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class RoutineScheduler;
     // Engine-side transitions; routines and similar per-component state hook in here.
     void EngineEnable();
     void EngineDisable();
+    // Deactivation or destroy of the object: OnDisable and the end of every routine.
+    void EngineDeactivate();
+
+    template <typename F>
+    static Routine HoldCallable(F fn) {
+        co_await fn();
+    }
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -50,4 +82,5 @@ private:
     bool _started = false;
     bool _enabledCalled = false;
     bool _destroyQueued = false;
+    int _routineCount = 0;
 };

@@ -12,6 +12,20 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::destroyPending() const {
+    for (const Transform* t = &_transform; t; t = t->parent())
+        if (t->gameObject().LifeToken()->destroyRequested) return true;
+    return false;
+}
+
+bool GameObject::IsLiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (!g._activeSelf || g.LifeToken()->destroyRequested) return false;
+    }
+    return true;
+}
+
 void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     _activeSelf = value;
@@ -21,25 +35,36 @@ void GameObject::SetActive(bool value) {
 void GameObject::PropagateActiveChange() { ApplyActive(activeInHierarchy()); }
 
 void GameObject::ApplyActive(bool nowActive) {
+    if (!IsAlive()) return;
     const bool changed = nowActive != _lastActiveInHierarchy;
     _lastActiveInHierarchy = nowActive;
+    Scene::IterationGuard guard(*_scene);
+    // A callback may flip this object again (SetActive from OnEnable, say); the nested
+    // change then finishes the work, and this pass must stop where it is.
+    auto overtaken = [&] { return _lastActiveInHierarchy != nowActive || !IsAlive(); };
     if (changed) {
         // Iterate by index: a callback may add components.
         for (std::size_t i = 0; i < _components.size(); ++i) {
             Component* c = _components[i].get();
-            if (c->_destroyQueued) continue;
+            if (c->_destroyQueued || !c->IsAlive()) continue;
             if (nowActive) {
-                if (!c->_awoken) { c->_awoken = true; c->Awake(); }
+                if (!c->_awoken) {
+                    c->_awoken = true;
+                    c->Awake();
+                    if (overtaken()) return;
+                }
                 if (c->_enabled && activeInHierarchy()) c->EngineEnable();
             } else {
-                c->EngineDisable();
+                c->EngineDeactivate();
             }
+            if (overtaken()) return;
         }
     }
     const auto kids = _transform.children();
     for (Transform* child : kids) {
         GameObject& g = child->gameObject();
-        g.ApplyActive(nowActive && g._activeSelf);
+        if (g.IsAlive() && g._transform.parent() == &_transform) g.ApplyActive(nowActive && g._activeSelf);
+        if (overtaken()) return;
     }
 }
 
@@ -48,7 +73,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->_gameObject = this;
     _components.push_back(std::move(c));
     _scene->RegisterComponent(raw);
-    if (activeInHierarchy()) {
+    Scene::IterationGuard guard(*_scene);
+    if (activeInHierarchy() && !destroyPending()) {
         raw->_awoken = true;
         raw->Awake();
         if (raw->_enabled && activeInHierarchy() && !raw->_destroyQueued) raw->EngineEnable();

@@ -24,6 +24,10 @@ public:
 
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;
+    // Destroy was called on this object or an ancestor; it is gone at the end of the frame.
+    bool destroyPending() const;
+    // Active in the hierarchy and not about to be destroyed: what updates and routines need.
+    bool IsLiveInHierarchy() const;
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
 

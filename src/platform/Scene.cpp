@@ -16,6 +16,8 @@ Scene::~Scene() {
     // Tear down roots first so OnDestroy handlers still see a whole scene.
     auto roots = _roots;
     for (GameObject* r : roots) DestroyTree(r);
+    // Routines started from teardown callbacks end here, while their owners still exist.
+    _routines.StopEverything();
     _objects.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -41,23 +43,30 @@ void Scene::AddRoot(GameObject* obj) {
 
 void Scene::RemoveRoot(GameObject* obj) { std::erase(_roots, obj); }
 
+void Scene::StopRoutinesInTree(GameObject* obj) {
+    for (auto& c : obj->_components) c->StopAllRoutines();
+    const auto kids = obj->transform().children();
+    for (Transform* k : kids) StopRoutinesInTree(&k->gameObject());
+}
+
 void Scene::Destroy(GameObject* obj) {
-    if (!obj || obj->LifeToken()->destroyRequested) return;
+    if (!obj || !obj->IsAlive() || obj->LifeToken()->destroyRequested) return;
+    // Stops updating at once (the update passes skip it); its callbacks run at the end
+    // of the frame. The active flags are left as they are.
     obj->LifeToken()->destroyRequested = true;
-    // Stops updating at once; disappears at the end of the frame.
-    obj->SetActive(false);
+    StopRoutinesInTree(obj);
     _pendingObjects.push_back(obj);
 }
 
 void Scene::Destroy(Component* c) {
-    if (!c || c->_destroyQueued) return;
-    c->EngineDisable();
+    if (!c || !c->IsAlive() || c->_destroyQueued) return;
     c->_destroyQueued = true;
+    c->StopAllRoutines();
     _pendingComponents.push_back(c);
 }
 
 void Scene::DestroyImmediate(GameObject* obj) {
-    if (!obj) return;
+    if (!obj || !obj->IsAlive()) return;
     obj->LifeToken()->destroyRequested = true;
     DestroyTree(obj);
     _componentsDirty = true;
@@ -66,12 +75,16 @@ void Scene::DestroyImmediate(GameObject* obj) {
 
 void Scene::DestroyTree(GameObject* obj) {
     if (!obj->IsAlive()) return;
+    obj->LifeToken()->destroyRequested = true;
+    // Children first; each component gets OnDisable, then OnDestroy.
     auto kids = obj->transform().children();
     for (Transform* k : kids) DestroyTree(&k->gameObject());
-    for (auto& c : obj->_components) {
+    for (std::size_t i = 0; i < obj->_components.size(); ++i) {
+        Component* c = obj->_components[i].get();
         if (!c->IsAlive()) continue;
         c->EngineDisable();
         if (c->_awoken) c->OnDestroy();
+        c->StopAllRoutines();
         c->MarkDead();
     }
     obj->transform().DetachFromParent();
@@ -87,7 +100,9 @@ void Scene::FlushDestroyed() {
         _pendingComponents.clear();
         for (Component* c : comps) {
             if (!c->IsAlive()) continue;
+            c->EngineDisable();
             if (c->_awoken) c->OnDestroy();
+            c->StopAllRoutines();
             c->MarkDead();
             _componentsDirty = true;
         }
@@ -95,7 +110,8 @@ void Scene::FlushDestroyed() {
         _pendingObjects.clear();
         for (GameObject* o : objs) DestroyTree(o);
     }
-    if (!_componentsDirty) return;
+    // Inside a pass (DestroyImmediate from Update) the memory stays until the pass is over.
+    if (!_componentsDirty || _iterating > 0) return;
     _componentsDirty = false;
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
     for (auto& o : _objects) {
@@ -108,6 +124,7 @@ void Scene::FlushDestroyed() {
 template <typename Fn>
 void Scene::ForEachLive(Fn&& fn) {
     // Components added during the pass wait for the next one.
+    IterationGuard guard(*this);
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
@@ -142,15 +159,23 @@ void Scene::RunLateUpdate() {
     });
 }
 
-GameObject* Scene::Find(const std::string& path) const {
+GameObject* Scene::Find(const std::string& pathOrName) const {
+    // A leading slash anchors the path at a root, as does any path with a slash.
+    const std::string path = pathOrName.starts_with('/') ? pathOrName.substr(1) : pathOrName;
+    if (path.empty()) return nullptr;
     const auto slash = path.find('/');
+    if (slash == std::string::npos && pathOrName.starts_with('/')) {
+        for (GameObject* r : _roots)
+            if (r->name == path && !r->destroyPending()) return r;
+        return nullptr;
+    }
     if (slash == std::string::npos) {
         // Bare name: breadth over roots, then depth.
         std::vector<GameObject*> stack(_roots.rbegin(), _roots.rend());
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
-            if (g->name == path) return g;
+            if (g->name == path && !g->destroyPending()) return g;
             const auto& kids = g->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
         }
@@ -159,6 +184,7 @@ GameObject* Scene::Find(const std::string& path) const {
     const std::string root = path.substr(0, slash);
     for (GameObject* r : _roots)
         if (r->name == root)
-            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+            if (Transform* t = r->transform().Find(path.substr(slash + 1)); t && !t->gameObject().destroyPending())
+                return &t->gameObject();
     return nullptr;
 }

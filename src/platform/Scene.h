@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/GameObject.h"
+#include "platform/RoutineScheduler.h"
 
 class Scene;
 
@@ -21,7 +22,8 @@ public:
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& templ, Transform* parent = nullptr);
 
-    // Takes effect at the end of the frame; the object stops updating at once.
+    // Takes effect at the end of the frame (OnDisable then OnDestroy, children first);
+    // the object stops updating and its routines end at once.
     void Destroy(GameObject* obj);
     void Destroy(Component* component);
     void DestroyImmediate(GameObject* obj);
@@ -56,6 +58,32 @@ public:
 
     std::size_t ObjectCount() const { return _objects.size(); }
 
+    RoutineScheduler& routines() { return _routines; }
+    const RoutineScheduler& routines() const { return _routines; }
+
+    // Calls fn on every component of an active object that is not being destroyed.
+    template <typename Fn>
+    void Broadcast(Fn&& fn) {
+        IterationGuard guard(*this);
+        const std::size_t count = _components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = _components[i];
+            if (c->IsAlive() && !c->_destroyQueued && c->_gameObject->IsLiveInHierarchy()) fn(*c);
+        }
+    }
+
+    // While one is alive, dead objects keep their memory: a loop over them is running.
+    class IterationGuard {
+    public:
+        explicit IterationGuard(Scene& s) : _scene(s) { ++_scene._iterating; }
+        ~IterationGuard() { --_scene._iterating; }
+        IterationGuard(const IterationGuard&) = delete;
+        IterationGuard& operator=(const IterationGuard&) = delete;
+
+    private:
+        Scene& _scene;
+    };
+
     // The scene being played; set by whoever drives it (the game, a test).
     static Scene* Current();
     static void SetCurrent(Scene* scene);
@@ -67,13 +95,17 @@ private:
     void RemoveRoot(GameObject* obj);
     void AddRoot(GameObject* obj);
     void DestroyTree(GameObject* obj);
+    void StopRoutinesInTree(GameObject* obj);
     template <typename Fn>
     void ForEachLive(Fn&& fn);
 
+    // Declared first so it is destroyed last: routine frames may hold Refs into the scene.
+    RoutineScheduler _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // update order = creation order
     std::vector<GameObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;
     bool _componentsDirty = false;
+    int _iterating = 0;
 };

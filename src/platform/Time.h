@@ -19,10 +19,12 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr int kTargetFrameRate = 30;
 
-    static float deltaTime() { return s.inFixedTimeStep ? s.fixedDeltaTime * s.timeScale : s.deltaTime; }
+    // Inside a physics step the step's own length: time scale changes how many steps
+    // run, not their length.
+    static float deltaTime() { return s.inFixedTimeStep ? s.fixedDeltaTime : s.deltaTime; }
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
-    static float time() { return s.time; }
+    static float time() { return s.inFixedTimeStep ? s.fixedTime : s.time; }
     static float unscaledTime() { return s.unscaledTime; }
     static float fixedTime() { return s.fixedTime; }
     static float timeScale() { return s.timeScale; }

@@ -1,0 +1,60 @@
+#include "platform/DataFolder.h"
+#include <pwd.h>
+#include <unistd.h>
+#include <cstdlib>
+#include "platform/Debug.h"
+
+namespace {
+struct FolderState {
+    std::filesystem::path override;
+    std::filesystem::path ensured;  // the folder last created or found
+    std::filesystem::path reported;  // the folder last reported as unusable
+};
+
+FolderState& State() {
+    static FolderState s;
+    return s;
+}
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return std::filesystem::current_path();
+}
+}  // namespace
+
+std::filesystem::path DataFolder::DefaultPath() {
+    // Relative values are invalid for the XDG variables and are ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "coinstack";
+    return HomeFolder() / ".local" / "share" / "coinstack";
+}
+
+void DataFolder::SetOverride(const std::filesystem::path& folder) {
+    State().override = folder.empty() ? folder : std::filesystem::absolute(folder);
+}
+
+bool DataFolder::Ensure(std::string* error) {
+    FolderState& s = State();
+    const std::filesystem::path folder = s.override.empty() ? DefaultPath() : s.override;
+    if (s.ensured == folder) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) {
+        s.ensured = folder;
+        return true;
+    }
+    const std::string reason = "Cannot use the data folder " + folder.string() + ": " +
+                               (ec ? ec.message() : std::string("not a directory"));
+    if (error) *error = reason;
+    if (s.reported != folder) {
+        s.reported = folder;
+        Debug::LogError(reason);
+    }
+    return false;
+}
+
+std::filesystem::path DataFolder::Path() {
+    Ensure();
+    return State().override.empty() ? DefaultPath() : State().override;
+}
