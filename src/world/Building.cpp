@@ -1,0 +1,134 @@
+#include "world/Building.h"
+#include <algorithm>
+#include <fmt/format.h>
+#include "platform/Debug.h"
+#include "platform/RoutineWaits.h"
+#include "platform/Time.h"
+#include "production/StorableItem.h"
+#if __has_include("player/IStackable.h")
+#include "player/IStackable.h"
+#endif
+#include "world/IBuyer.h"
+#include "world/PaymentPlan.h"
+
+namespace {
+
+// A wait of d seconds counted in physics steps (at least one), so the payment keeps the
+// same pace whatever the frame rate.
+Routine WaitPhysicsSeconds(float seconds) {
+    float waited = 0.0f;
+    do {
+        co_await WaitForFixedUpdate();
+        waited += Time::fixedDeltaTime();
+    } while (waited + 1e-6f < seconds);
+}
+
+// Paid items vanish into the building when they arrive.
+void DestroyArrivedItem(IStackable* item) {
+#if __has_include("player/IStackable.h")
+    if (auto* c3d = dynamic_cast<StorableItem*>(item)) c3d->scene().Destroy(&c3d->gameObject());
+#else
+    (void)item;
+#endif
+}
+
+}  // namespace
+
+Transform* Building::BuyTriggerTransform() const {
+    BuyTrigger* pad = buyTrigger.Get();
+    return pad ? &pad->transform() : nullptr;
+}
+
+void Building::Awake() {
+    // Replaces the base creation: level objects stay as the scene gave them.
+    if (!_isOpen)
+        if (GameObject* go = openBuilding.Get()) go->SetActive(false);
+    if (BuyTrigger* pad = buyTrigger.Get()) {
+        pad->OnEnterPlayer.Subscribe([this](IBuyer* p) { TakeMoney(p); });
+        pad->OnExitPlayer.Subscribe([this](IBuyer*) { StopTakeMoney(); });
+    }
+    if (BuyTrigger* pad = upgradeTrigger.Get()) {
+        pad->OnEnterPlayer.Subscribe([this](IBuyer* p) { StartShowUpgradeScreen(p); });
+        pad->OnExitPlayer.Subscribe([](IBuyer* p) {
+            if (p) p->EmptyProgress();
+        });
+    }
+    EndMoveMoney();
+}
+
+void Building::Open() {
+    if (_isOpen) return;
+    _isOpen = true;
+    if (GameObject* go = openBuilding.Get()) go->SetActive(true);
+    Debug::LogError("openBuilding.SetActive(true)");
+    if (isActivatePlayerArrow) OnOpenArrowBuilding.Invoke(this);
+}
+
+void Building::TakeMoney(IBuyer* buyer) {
+    if (!buyer || !IsAbleToUpgrade()) return;
+    player = buyer;
+    StopRoutine(_takeMoneyRoutine);
+    _takeMoneyRoutine = StartRoutine(TakeMoneyRoutine());
+}
+
+Routine Building::TakeMoneyRoutine() {
+    IBuyer* payer = player;
+    Resource* resource = _upgradeResource;
+    // The amount is fixed now: exactly this many units are paid even if the wallet changes.
+    const int units = std::min(CurrentPrice(), payer->GetCount(resource));
+    if (units <= 0) {
+        if (CurrentPrice() != 0) NotEnoughMoneyHandler();
+        else Upgrade(*payer);
+        co_return;
+    }
+    const PaymentPlan plan =
+        PaymentPlan::Make(units, payer->MinSpendMoneyTime(), payer->MaxSpendMoneyTime(), Time::fixedDeltaTime());
+    const float start = Time::time();
+    for (int i = 0; i <= plan.steps; ++i) {
+        const int c = plan.UnitsAtStep(i);
+        _currentPrice -= c;
+        EndMoveMoney();
+        for (int k = 0; k < c; ++k) {
+            payer->SpendMoney(resource, baseTakeResource, glm::vec3(0.0f),
+                              [](IStackable* item) { DestroyArrivedItem(item); },
+                              1, true);
+        }
+        if (c > 0) co_await WaitPhysicsSeconds(plan.unitDelay);
+    }
+    const int elapsedMs = static_cast<int>((Time::time() - start) * 1000.0f) % 1000;
+    Debug::Log(fmt::format("<color=green>{0}</color>", elapsedMs));
+    if (CurrentPrice() != 0) NotEnoughMoneyHandler();
+    else Upgrade(*payer);
+}
+
+void Building::StopTakeMoney() {
+    if (_takeMoneyRoutine) {
+        StopRoutine(_takeMoneyRoutine);
+        _takeMoneyRoutine.Reset();
+        if (CurrentPrice() == 0 && player) Upgrade(*player);
+    }
+}
+
+void Building::StartShowUpgradeScreen(IBuyer* buyer) {
+    if (!buyer) return;
+    buyer->FillProgress([this] { ShowUpgradeScreen(); }, nullptr);
+}
+
+void Building::EndMoveMoney() { visualModule.SetPrice(CurrentPrice()); }
+
+void Building::OnBuyHandler() {
+    UpgradableBase::OnBuyHandler();
+    _isActive = true;
+    OnBuy.Invoke();
+}
+
+void Building::LoadData() {
+    UpgradableBase::LoadData();
+    EndMoveMoney();
+}
+
+void Building::Initialize() {
+    UpgradableBase::Initialize();
+    Data = std::make_shared<BuildingData>(_level, _currentPrice);
+    EndMoveMoney();
+}
