@@ -5,6 +5,8 @@
 #include <vector>
 #include "app/HeadlessRunner.h"
 #include "app/SettingsTool.h"
+#include "app/WindowOptions.h"
+#include "platform/DataFolder.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -36,11 +38,18 @@ int RunCommandLine(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window (tests, scripts, benchmarks)");
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     HeadlessOptions script;
-    std::uint64_t seed = 0;
+    int seed = 0;
     app.add_option("--script", script.scriptPath, "Play a scenario script (with --headless; see docs/scenarios.md)");
     app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script ends");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log and caches");
+    WindowOptions window;
+    app.add_option("--width", window.width, "Window width in pixels (the game keeps its portrait aspect)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--height", window.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", window.screenshotPath, "Write the last frame (see --frames) as a PNG and exit");
+    app.add_flag("--uncapped", window.uncapped, "Draw as fast as possible instead of 30 frames per second");
+    app.add_option("--frame-times", window.frameTimesPath, "Write per-frame milliseconds and a summary here at exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -60,6 +69,8 @@ int RunCommandLine(int argc, char** argv) {
         return RunHeadlessScript(script);
     }
     if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames);
-    std::fprintf(stderr, "coinstack: the window is not available in this build yet; use --headless\n");
-    return RunHeadlessFrames(frames < 0 ? 1 : frames);
+    if (!script.dataDir.empty()) DataFolder::SetOverride(script.dataDir);
+    window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
+    window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
+    return RunWindowedGame(window);
 }

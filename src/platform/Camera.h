@@ -13,7 +13,7 @@ struct Ray {
 class Camera : public Component {
 public:
     // Vertical, degrees.
-    float fieldOfView = 40.0f;
+    float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 200.0f;
     glm::vec4 backgroundColor{0.78f, 0.86f, 0.95f, 1.0f};

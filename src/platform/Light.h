@@ -14,6 +14,6 @@ public:
     float range = 5.0f;
     bool shadows = true;
     // Soft fill light: sky colour from above, ground colour from below.
-    glm::vec3 ambientSky{0.62f, 0.66f, 0.78f};
-    glm::vec3 ambientGround{0.42f, 0.38f, 0.36f};
+    glm::vec3 ambientSky{0.56f, 0.60f, 0.70f};
+    glm::vec3 ambientGround{0.36f, 0.33f, 0.32f};
 };

@@ -12,13 +12,13 @@ class GameObject;
 struct CameraPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 40.0f;
+    float fieldOfView = 60.0f;
 };
 
 class VirtualCamera : public Component {
 public:
     int Priority = 10;
-    float fieldOfView = 40.0f;
+    float fieldOfView = 60.0f;
     // With a follow target the camera sits at target + followOffset (world axes) and keeps
     // its own rotation unless it also has a look-at target.
     Ref<GameObject> follow;

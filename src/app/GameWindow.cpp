@@ -1,0 +1,405 @@
+#include "app/GameWindow.h"
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/resource.h>
+#include <fmt/format.h>
+#include "app/Screenshot.h"
+#include "app/WindowTestScene.h"
+#include "platform/Application.h"
+#include "platform/DataFolder.h"
+#include "platform/FrameDriver.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "render/CanvasDrawer.h"
+#include "render/GlFunctions.h"
+#include "render/ScenePresenter.h"
+
+namespace {
+
+std::atomic<bool> g_signalled{false};
+extern "C" void OnSignal(int) { g_signalled = true; }
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+Key KeyFromScancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return Key::Alpha0;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_UP: return Key::UpArrow;
+        case SDL_SCANCODE_DOWN: return Key::DownArrow;
+        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        default: return Key::None;
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver's libraries are unloaded at exit and their allocations then show up in the
+// leak report as unknown modules that no suppression can name. Pinning them keeps their
+// names, so the suppression list for the driver applies and our own leaks stay visible.
+void PinGraphicsDriverLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"dri", "gallium", "mesa", "LLVM", "libGL", "libEGL", "glapi", "libgbm", "libdrm"})
+                if (name.find(part) != std::string::npos) {
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGraphicsDriverLibraries() {}
+#endif
+
+int MouseButtonIndex(Uint8 b) {
+    if (b == SDL_BUTTON_LEFT) return 0;
+    if (b == SDL_BUTTON_RIGHT) return 1;
+    if (b == SDL_BUTTON_MIDDLE) return 2;
+    return -1;
+}
+
+}  // namespace
+
+int RunWindowedGame(const WindowOptions& options) {
+    GameWindow window(options);
+    return window.Run();
+}
+
+GameWindow::GameWindow(WindowOptions options) : _options(std::move(options)) {
+    if (_options.width <= 0) _options.width = 540;
+    if (_options.height <= 0) _options.height = 960;
+}
+
+GameWindow::~GameWindow() { Close(); }
+
+bool GameWindow::Open(std::string& error) {
+    // SIGINT/SIGTERM end the loop through the same quit path as closing the window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = fmt::format("the window system could not start: {}", SDL_GetError());
+        return false;
+    }
+    _sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                               _options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        error = fmt::format("the window could not be opened: {}", SDL_GetError());
+        return false;
+    }
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _gl);
+    PinGraphicsDriverLibraries();
+    // Our own limiter paces the frames; vsync would fight it (and Xvfb has none).
+    SDL_GL_SetSwapInterval(0);
+
+    _scene = std::make_unique<Scene>();
+    Scene::SetCurrent(_scene.get());
+    _driver = std::make_unique<FrameDriver>(*_scene);
+    if (_options.sceneBuilder) _options.sceneBuilder(*_scene);
+    else WindowTestScene::Build(*_scene);
+
+    _presenter = std::make_unique<ScenePresenter>();
+    std::filesystem::path assets = _options.assetsDir;
+    if (!_presenter->Init(_window, _gl, *_scene, assets, error)) return false;
+    return true;
+}
+
+void GameWindow::Close() {
+    if (_presenter) _presenter->Shutdown();
+    _presenter.reset();
+    _driver.reset();
+    if (_scene && Scene::Current() == _scene.get()) Scene::SetCurrent(nullptr);
+    _scene.reset();
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    _gl = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_sdlStarted) SDL_Quit();
+    _sdlStarted = false;
+}
+
+FixedJoystick* GameWindow::Joystick() {
+    if (FixedJoystick* j = _joystick.Get()) return j;
+    // Looked up again only now and then: the world may add its joystick later.
+    if (_frame % 30 == 0 && _scene) _joystick = _scene->FindObjectOfType<FixedJoystick>(true);
+    return _joystick.Get();
+}
+
+void GameWindow::LayoutJoystick(FixedJoystick& j) {
+    const RectTransform* rt = j.gameObject().GetComponent<RectTransform>();
+    const Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (rt && canvas) {
+        const Rect r = rt->DrawRect();
+        if (r.width > 0) {
+            j.centre = canvas->CanvasToScreen(r.center());
+            j.radius = r.width * 0.5f * canvas->ScaleFactor();
+            return;
+        }
+    }
+    WindowLayout::JoystickLayout(_area, j.centre, j.radius);
+}
+
+void GameWindow::PointerDown(glm::vec2 windowPixel) {
+    if (!_area.Contains(windowPixel) || !_scene) return;
+    const glm::vec2 p = WindowLayout::ToGameArea(_area, windowPixel);
+    // Canvases first, topmost first: a button or a panel under the finger takes the tap.
+    for (Canvas* canvas : CanvasDrawer::CanvasesTopmostFirst(*_scene)) {
+        const glm::vec2 cp = canvas->ScreenToCanvas(p);
+        if (GameObject* target = canvas->TapTargetAt(cp)) {
+            _pressedButton = target->GetComponent<Button>();
+            return;
+        }
+        if (canvas->RaycastAt(cp)) return;
+    }
+    if (FixedJoystick* j = Joystick()) _pointerOnJoystick = j->PointerDown(p);
+}
+
+void GameWindow::PointerMove(glm::vec2 windowPixel) {
+    if (!_pointerOnJoystick) return;
+    if (FixedJoystick* j = _joystick.Get()) j->PointerMove(WindowLayout::ToGameArea(_area, windowPixel));
+}
+
+void GameWindow::PointerUp(glm::vec2 windowPixel) {
+    if (Button* b = _pressedButton.Get()) {
+        // A click counts when the finger is lifted over the same button.
+        const glm::vec2 p = WindowLayout::ToGameArea(_area, windowPixel);
+        for (Canvas* canvas : CanvasDrawer::CanvasesTopmostFirst(*_scene)) {
+            const glm::vec2 cp = canvas->ScreenToCanvas(p);
+            GameObject* target = canvas->TapTargetAt(cp);
+            if (target == &b->gameObject()) b->Press();
+            if (target || canvas->RaycastAt(cp)) break;
+        }
+    }
+    _pressedButton = nullptr;
+    if (_pointerOnJoystick)
+        if (FixedJoystick* j = _joystick.Get()) j->PointerUp();
+    _pointerOnJoystick = false;
+}
+
+void GameWindow::HandleEvent(const SDL_Event& e) {
+    const bool imguiTook = _presenter && _presenter->ProcessEvent(e);
+    switch (e.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimised = true;
+                    Application::Pause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    _minimised = false;
+                    if (Application::isFocused()) Application::Pause(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Application::Focus(false);
+                    Application::Pause(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::Focus(true);
+                    if (!_minimised) Application::Pause(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (imguiTook || e.key.repeat) break;
+            const Key k = KeyFromScancode(e.key.keysym.scancode);
+            Input::SetKey(k, e.type == SDL_KEYDOWN);
+            if (k == Key::F12 && e.type == SDL_KEYDOWN) _screenshotRequested = true;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (imguiTook) break;
+            const int b = MouseButtonIndex(e.button.button);
+            Input::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Input::SetMousePosition(p);
+            if (b == 0) {
+                if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(p);
+                else PointerUp(p);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            const glm::vec2 p(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Input::SetMousePosition(p);
+            if (!imguiTook) PointerMove(p);
+            break;
+        }
+        default: break;
+    }
+}
+
+void GameWindow::FeedKeys() {
+    FixedJoystick* j = Joystick();
+    if (!j) return;
+    const auto held = [](Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); };
+    const glm::vec2 axis(static_cast<float>(held(Key::D, Key::RightArrow)) - static_cast<float>(held(Key::A, Key::LeftArrow)),
+                         static_cast<float>(held(Key::W, Key::UpArrow)) - static_cast<float>(held(Key::S, Key::DownArrow)));
+    j->SetKeyAxis(axis);
+}
+
+void GameWindow::DrawFrame() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GL_GetDrawableSize(_window, &_drawable.x, &_drawable.y);
+    _area = WindowLayout::Letterbox(w, h, aspect());
+    FixedJoystick* j = Joystick();
+    if (j) LayoutJoystick(*j);
+    const Button* pressed = _pressedButton.Get();
+    _presenter->Draw(*_scene, _drawable, glm::ivec4(_area.x, _area.y, _area.width, _area.height), j,
+                     pressed ? &pressed->gameObject() : nullptr);
+}
+
+bool GameWindow::CaptureTo(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(_drawable.x) * static_cast<std::size_t>(_drawable.y) * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, _drawable.x, _drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::string error;
+    if (!Screenshot::WritePng(path, _drawable.x, _drawable.y, pixels, error)) {
+        Log::Write(LogLevel::Error, error);
+        return false;
+    }
+    Log::Write(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
+    return true;
+}
+
+void GameWindow::WriteFrameTimes() {
+    if (_options.frameTimesPath.empty()) return;
+    std::ofstream out(_options.frameTimesPath);
+    if (!out) {
+        Log::Write(LogLevel::Error, fmt::format("frame times: cannot write '{}'", _options.frameTimesPath.string()));
+        return;
+    }
+    for (std::size_t i = 0; i < _frameMs.size(); ++i) out << i << ' ' << _frameMs[i] << '\n';
+    std::vector<float> sorted = _frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    auto pct = [&](double q) {
+        if (sorted.empty()) return 0.0f;
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+    };
+    const double fps = _wallSeconds > 0 ? static_cast<double>(_frameMs.size()) / _wallSeconds : 0.0;
+    const double cpu = _wallSeconds > 0 ? 100.0 * _cpuSeconds / _wallSeconds : 0.0;
+    out << fmt::format("# frames={} wall_s={:.3f} cpu_s={:.3f} fps={:.1f} frame_ms_p50={:.2f} frame_ms_p95={:.2f} cpu_percent={:.1f}\n",
+                       _frameMs.size(), _wallSeconds, _cpuSeconds, fps, pct(0.5), pct(0.95), cpu);
+}
+
+int GameWindow::Run() {
+    std::string error;
+    if (!Open(error)) {
+        std::fprintf(stderr, "coinstack: %s\n", error.c_str());
+        Close();
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    const bool screenshotRun = !_options.screenshotPath.empty();
+    const int frameLimit = _options.frames > 0 ? _options.frames : (screenshotRun ? 1 : 0);
+    const double startCpu = CpuSeconds();
+    const auto start = Clock::now();
+    auto last = start;
+    auto deadline = start;
+    int exitCode = 0;
+    _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
+    while (!Application::isQuitRequested()) {
+        const auto frameStart = Clock::now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (g_signalled) Application::Quit();
+        if (Application::isQuitRequested()) break;
+        FeedKeys();
+        // A screenshot run steps game time exactly, so the same build draws the same picture.
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
+        last = frameStart;
+        _driver->Step(dt);
+        Input::EndFrame();
+        ++_frame;
+
+        const bool lastFrame = frameLimit > 0 && _frame >= frameLimit;
+        if (!_minimised || lastFrame) {
+            DrawFrame();
+            if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
+            if (_screenshotRequested) {
+                CaptureTo(Screenshot::NextPath(DataFolder::Path() / "Screenshots", _drawable.x, _drawable.y,
+                                               _scene->roots().empty() ? "Game" : "Game"));
+                _screenshotRequested = false;
+            }
+            SDL_GL_SwapWindow(_window);
+        }
+        _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+        if (lastFrame) break;
+
+        // Sleep to the next frame's start: no vsync to lean on, and an idle game must not spin.
+        const int fps = Application::targetFrameRate();
+        if (!_options.uncapped && fps > 0) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            deadline += period;
+            const auto now = Clock::now();
+            if (deadline < now - period) deadline = now;
+            std::this_thread::sleep_until(deadline);
+        } else if (_minimised) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    _wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    _cpuSeconds = CpuSeconds() - startCpu;
+    Application::Quit();
+    WriteFrameTimes();
+    Close();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return exitCode;
+}

@@ -1,0 +1,67 @@
+// The windowed game: an SDL window with an OpenGL context, its event handling and the paced
+// frame loop that drives the scene and draws it.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+#include "app/WindowLayout.h"
+#include "app/WindowOptions.h"
+#include "platform/Ref.h"
+
+class Scene;
+class FrameDriver;
+class FixedJoystick;
+class Button;
+class GameObject;
+class ScenePresenter;
+struct SDL_Window;
+union SDL_Event;
+
+class GameWindow {
+public:
+    explicit GameWindow(WindowOptions options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Returns the process exit code.
+    int Run();
+
+    // Game aspect: the default portrait size's width / height.
+    float aspect() const { return static_cast<float>(_options.width) / static_cast<float>(_options.height); }
+
+private:
+    bool Open(std::string& error);
+    void Close();
+    void HandleEvent(const SDL_Event& e);
+    void PointerDown(glm::vec2 windowPixel);
+    void PointerMove(glm::vec2 windowPixel);
+    void PointerUp(glm::vec2 windowPixel);
+    void FeedKeys();
+    FixedJoystick* Joystick();
+    void LayoutJoystick(FixedJoystick& j);
+    void DrawFrame();
+    bool CaptureTo(const std::filesystem::path& path);
+    void WriteFrameTimes();
+
+    WindowOptions _options;
+    SDL_Window* _window = nullptr;
+    void* _gl = nullptr;
+    bool _sdlStarted = false;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<FrameDriver> _driver;
+    std::unique_ptr<ScenePresenter> _presenter;
+    LetterboxRect _area;
+    glm::ivec2 _drawable{0};
+    Ref<FixedJoystick> _joystick;
+    Ref<Button> _pressedButton;
+    bool _pointerOnJoystick = false;
+    bool _minimised = false;
+    bool _screenshotRequested = false;
+    long long _frame = 0;
+    std::vector<float> _frameMs;
+    double _cpuSeconds = 0;
+    double _wallSeconds = 0;
+};

@@ -1,0 +1,29 @@
+// How the windowed game is started: size, frame pacing, screenshot run and the scene to build.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class Scene;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Coinstack";
+    // With a path: run `frames` frames, write the last one as a PNG and exit.
+    std::filesystem::path screenshotPath;
+    // Frames to run before exiting (0 = until the window is closed).
+    int frames = 0;
+    // No frame-rate limiter (benchmarks).
+    bool uncapped = false;
+    // Writes one line per frame: frame number, frame milliseconds (work, before the limiter's
+    // sleep), and at exit a summary line.
+    std::filesystem::path frameTimesPath;
+    // Game assets (fonts are built from the texts found there).
+    std::filesystem::path assetsDir;
+    // Builds the game world into the scene; empty = the renderer's own test scene.
+    std::function<void(Scene&)> sceneBuilder;
+};
+
+// Opens the window and plays until it is closed; returns the process exit code.
+int RunWindowedGame(const WindowOptions& options);

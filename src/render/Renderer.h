@@ -1,0 +1,141 @@
+// Draws the 3D scene: lit, shadowed, instanced meshes, world labels, particles and a vignette.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <glm/glm.hpp>
+#include "render/ShaderProgram.h"
+
+class Scene;
+class Camera;
+class Mesh;
+class MeshRenderer;
+class TextMesh;
+class ParticleEffect;
+class Light;
+struct ImFont;
+
+// A rectangle of the window's drawable in pixels, origin bottom-left (OpenGL's convention).
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct RenderSettings {
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    bool vignette = true;
+    float vignetteStrength = 0.28f;
+    // Distance fog towards the background colour, in world units from the camera.
+    float fogStart = 30.0f;
+    float fogEnd = 70.0f;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int labels = 0;
+    int particles = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current OpenGL 3.3 context with the entry points loaded.
+    bool Init(std::string& error);
+    void Shutdown();
+
+    // The font atlas (texture and font) world labels are drawn with; none means no labels.
+    void SetLabelFont(unsigned texture, const ImFont* font);
+
+    // Draws the scene through the camera into the viewport (the camera's pixel size is set
+    // to the viewport's). Reads the scene only.
+    void Render(Scene& scene, Camera& camera, const Viewport& viewport);
+
+    RenderSettings settings;
+    const RenderStats& stats() const { return _stats; }
+
+private:
+    struct GpuMesh;
+    struct Instance {
+        glm::vec4 m0, m1, m2, m3;
+        glm::vec4 color;
+        glm::vec4 params;  // glossiness, dissolve, receive shadows, unused
+        glm::vec4 emission;
+    };
+    struct Batch {
+        GpuMesh* mesh;
+        int submesh;
+        bool transparent;
+        bool castShadows;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    struct LabelVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct ParticleInstance {
+        glm::vec4 positionSize;
+        glm::vec4 color;
+    };
+
+    void Collect(Scene& scene);
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    void BuildBatches();
+    void BindInstances(GpuMesh& mesh, std::uint32_t first);
+    glm::mat4 LightMatrix(const Camera& camera, const glm::vec3& lightDir) const;
+    void DrawShadows(const glm::mat4& lightViewProj);
+    void DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, const Light* sun, bool transparent);
+    void DrawLabels(const Camera& camera);
+    void DrawParticles(const Camera& camera);
+    void DrawVignette();
+    void EnsureShadowMap();
+
+    bool _ready = false;
+    ShaderProgram _lit;
+    ShaderProgram _depth;
+    ShaderProgram _label;
+    ShaderProgram _particle;
+    ShaderProgram _vignette;
+    unsigned _instanceVbo = 0;
+    std::size_t _instanceCapacity = 0;
+    unsigned _labelVao = 0, _labelVbo = 0;
+    std::size_t _labelCapacity = 0;
+    unsigned _particleVao = 0, _particleVbo = 0, _quadVbo = 0;
+    std::size_t _particleCapacity = 0;
+    unsigned _emptyVao = 0;
+    unsigned _shadowFbo = 0, _shadowTex = 0;
+    int _shadowSize = 0;
+    unsigned _fontTexture = 0;
+    const ImFont* _font = nullptr;
+
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
+    // Reused every frame so drawing allocates nothing once warmed up.
+    std::vector<const MeshRenderer*> _renderers;
+    std::vector<const TextMesh*> _texts;
+    std::vector<const ParticleEffect*> _effects;
+    const Light* _sun = nullptr;
+    struct Pending {
+        GpuMesh* mesh;
+        int submesh;
+        bool transparent;
+        bool castShadows;
+        Instance instance;
+    };
+    std::vector<Pending> _pending;
+    std::vector<Instance> _instances;
+    std::vector<Batch> _batches;
+    std::vector<LabelVertex> _labelVertices;
+    std::vector<ParticleInstance> _particleInstances;
+    RenderStats _stats;
+};

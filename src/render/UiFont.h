@@ -1,0 +1,50 @@
+// The canvas and label font: an ImGui atlas holding exactly the glyphs the game's texts use.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ImFont;
+struct ImFontAtlas;
+class Scene;
+
+class UiFont {
+public:
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // Rasterised sizes; drawing picks the nearest one at or above the wanted size.
+    static constexpr float kSizes[] = {18.0f, 32.0f, 56.0f};
+
+    // The texts every build needs: the upgrade screens' labels and the result banners.
+    static const std::vector<std::string>& BuiltInStrings();
+    // Every code point of a UTF-8 string (invalid bytes are skipped).
+    static std::vector<std::uint32_t> CodePoints(std::string_view utf8);
+
+    // Adds the code points of a string; true when one was new (the atlas needs a rebuild).
+    bool Require(std::string_view utf8);
+    // Adds every non-ASCII code point found in the text files under a folder (assets/).
+    void RequireFilesIn(const std::filesystem::path& folder);
+    // Adds the strings of every canvas text and world label in the scene.
+    bool RequireScene(Scene& scene);
+    const std::set<std::uint32_t>& required() const { return _required; }
+
+    // Rebuilds the atlas with printable ASCII plus every required code point; returns false
+    // (with a message) when the font file cannot be used.
+    bool Build(ImFontAtlas& atlas, std::string& error);
+    // Required code points the built atlas lacks; logged as an error after each build.
+    std::vector<std::uint32_t> MissingGlyphs() const;
+    bool dirty() const { return _dirty; }
+
+    ImFont* FontFor(float pixelSize) const;
+    ImFont* largest() const { return _fonts.empty() ? nullptr : _fonts.back(); }
+
+    std::filesystem::path path = kDefaultPath;
+
+private:
+    std::set<std::uint32_t> _required;
+    std::vector<ImFont*> _fonts;
+    std::vector<unsigned short> _ranges;
+    bool _dirty = true;
+};
