@@ -16,37 +16,39 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr double kTimeEps = 1e-6;
 constexpr int kMaxCyclesPerStep = 100000;
 
-// Hot part of a tween or sequence: what one update reads.
+// Hot part of a tween or sequence: what one update reads; the plain-value fields come first.
 struct Slot {
     double elapsed = 0;  // own timeline, delay included
     float duration = 0;
     float delay = 0;
-    int loops = 1;  // -1 endless
+    float invDuration = 0;
     std::uint32_t generation = 1;
+    bool fast = false;  // a started plain value tween with nothing but a setter: see Pass
+    bool alive = false;
+    bool playing = true;
+    bool inSequence = false;
+    bool unscaled = false;
+    Ease ease = Ease::Unset;
+    UpdateType updateType = UpdateType::Normal;
+    glm::vec4 from{0.0f};
+    glm::vec4 to{0.0f};
+    TweenSetter setter;
+    int loops = 1;  // -1 endless
     TweenEngine::Kind kind = TweenEngine::Kind::Lerp;
     TweenEngine::Property property = TweenEngine::Property::Custom;
-    Ease ease = Ease::Unset;
     LoopType loopType = LoopType::Restart;
-    UpdateType updateType = UpdateType::Normal;
-    bool alive = false;
     bool isSequence = false;
-    bool playing = true;
     bool started = false;
     bool completed = false;
-    bool inSequence = false;
     bool autoKill = true;
     bool relative = false;
     bool speedBased = false;
-    bool unscaled = false;
     bool hasOnUpdate = false;
     bool hasLink = false;
     bool startedOnce = false;  // OnStart fired
     Transform* transform = nullptr;
-    glm::vec4 from{0.0f};
-    glm::vec4 to{0.0f};
     float jumpPower = 0;
     int numJumps = 1;
-    TweenSetter setter;
     // Sequence state.
     std::uint32_t firstItem = kNone;
     std::uint32_t lastItem = kNone;
@@ -412,6 +414,7 @@ struct Engine {
         if (!s.started) {
             s.started = true;
             if (!s.isSequence) CaptureStart(raw, true);
+            UpdateFast(s);
         }
         if (!s.startedOnce) {
             s.startedOnce = true;
@@ -465,6 +468,13 @@ struct Engine {
             }
         }
         return true;
+    }
+
+    static void UpdateFast(Slot& s) {
+        s.fast = s.started && !s.isSequence && !s.inSequence && s.kind == TweenEngine::Kind::Lerp &&
+                 s.property == TweenEngine::Property::Custom && !s.hasLink && !s.hasOnUpdate && s.loops == 1 &&
+                 s.duration > 0;
+        s.invDuration = s.duration > 0 ? 1.0f / s.duration : 0.0f;
     }
 
     Ease ResolvedEase(const Slot& s) const { return s.ease == Ease::Unset ? defaultEase : s.ease; }
@@ -614,7 +624,25 @@ struct Engine {
                 continue;
             }
             if (!s.playing) continue;
-            Goto(e.index, s.elapsed + (s.unscaled ? unscaledDt : scaledDt));
+            const double t = s.elapsed + (s.unscaled ? unscaledDt : scaledDt);
+            if (s.fast) {
+                // Mid-flight plain value: no start, end or callback can happen, so skip the general path.
+                const float local = static_cast<float>(t - s.delay);
+                if (local < s.duration - static_cast<float>(kTimeEps) && local >= 0) {
+                    s.elapsed = t;
+                    const float frac = local * s.invDuration;
+                    float e;
+                    switch (s.ease == Ease::Unset ? defaultEase : s.ease) {
+                    case Ease::Linear: e = frac; break;
+                    case Ease::OutQuad: e = frac * (2 - frac); break;
+                    case Ease::InQuad: e = frac * frac; break;
+                    default: e = EaseValue(s.ease == Ease::Unset ? defaultEase : s.ease, frac); break;
+                    }
+                    s.setter(s.from + (s.to - s.from) * e);
+                    continue;
+                }
+            }
+            Goto(e.index, t);
         }
         if (dirty[li]) Compact(li);
     }
@@ -769,6 +797,7 @@ void TweenEngine::SetLink(TweenId id, const Object& owner) {
     if (Slot* s = E().Find(id)) {
         E().C(id.index).life = owner.LifeToken();
         s->hasLink = true;
+        Engine::UpdateFast(*s);
     }
 }
 void TweenEngine::SetAutoKill(TweenId id, bool autoKill) {
@@ -780,6 +809,7 @@ void TweenEngine::SetOnStart(TweenId id, TweenCallback cb) {
 void TweenEngine::SetOnUpdate(TweenId id, TweenCallback cb) {
     if (Slot* s = E().Find(id)) {
         s->hasOnUpdate = static_cast<bool>(cb);
+        Engine::UpdateFast(*s);
         E().C(id.index).onUpdate = std::move(cb);
     }
 }
@@ -849,6 +879,7 @@ void TweenEngine::ChangeEndValue(TweenId id, const glm::vec4& end, float duratio
     e.CaptureStart(id.index, true);
     if (!snapStartValue) s->from = keep;
     s->started = true;
+    Engine::UpdateFast(*s);
 }
 
 int TweenEngine::KillTarget(const void* target, bool complete) {
