@@ -194,7 +194,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         s.file << '[' << LevelWord(level) << "] " << entry.text << '\n';
         s.file.flush();
     }
-    if (!s.quiet) {
+    const bool silenced = std::any_of(s.captures.begin(), s.captures.end(), [](const Capture* c) { return c->_silence; });
+    if (!s.quiet && !silenced) {
         FILE* stream = level == LogLevel::Info ? stdout : stderr;
         if (UseColour(stream, s.colourMode)) {
             const char* prefix = level == LogLevel::Warning ? "\x1b[33mWarning:\x1b[0m "
@@ -267,7 +268,7 @@ void Log::ClearRecent() {
     State().recent.clear();
 }
 
-Log::Capture::Capture() {
+Log::Capture::Capture(bool silenceTerminal) : _silence(silenceTerminal) {
     std::lock_guard lock(State().mutex);
     State().captures.push_back(this);
 }

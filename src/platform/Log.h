@@ -44,10 +44,11 @@ public:
     // The same with colours and bold as ANSI escape sequences.
     static std::string ToAnsi(std::string_view text);
 
-    // Collects every line written while it lives (for tests); captures nest.
+    // Collects every line written while it lives (for tests); captures nest. By default
+    // the terminal stays silent meanwhile (the file and the recent list still get them).
     class Capture {
     public:
-        Capture();
+        explicit Capture(bool silenceTerminal = true);
         ~Capture();
         Capture(const Capture&) = delete;
         Capture& operator=(const Capture&) = delete;
@@ -59,5 +60,6 @@ public:
     private:
         friend class Log;
         std::vector<LogEntry> _lines;
+        bool _silence;
     };
 };

@@ -20,8 +20,14 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
         _free.reserve(_slots.capacity());
+        _unlinkAfterPass.reserve(_slots.capacity());
     }
     Slot& s = _slots[index];
+    s.prev = _tail;
+    s.next = kNone;
+    if (_tail != kNone) _slots[_tail].next = index;
+    else _head = index;
+    _tail = index;
     s.root = root;
     s.leaf = root;
     s.owner = owner;
@@ -56,13 +62,51 @@ void RoutineScheduler::Release(std::uint32_t index) {
     const Routine::Handle root = s.root;
     Component* owner = s.owner;
     const std::uint32_t nextGeneration = s.generation + 1;
+    const std::uint32_t prev = s.prev, next = s.next;
     s = Slot{};
     s.generation = nextGeneration == 0 ? 1 : nextGeneration;
-    _free.push_back(index);
+    s.prev = prev;
+    s.next = next;
+    if (_passDepth > 0) {
+        _unlinkAfterPass.push_back(index);
+    } else {
+        Unlink(index);
+        _free.push_back(index);
+    }
     --_live;
     if (owner) --owner->_routineCount;
     // Last: destroying the frame runs destructors of its locals, which may call back in.
     root.destroy();
+}
+
+void RoutineScheduler::Unlink(std::uint32_t index) {
+    Slot& s = _slots[index];
+    if (s.prev != kNone) _slots[s.prev].next = s.next;
+    else _head = s.next;
+    if (s.next != kNone) _slots[s.next].prev = s.prev;
+    else _tail = s.prev;
+    s.prev = s.next = kNone;
+}
+
+void RoutineScheduler::EndPass() {
+    if (--_passDepth > 0) return;
+    for (std::uint32_t index : _unlinkAfterPass) {
+        Unlink(index);
+        _free.push_back(index);
+    }
+    _unlinkAfterPass.clear();
+}
+
+template <typename Fn>
+void RoutineScheduler::ForEachInStartOrder(Fn&& fn) {
+    ++_passDepth;
+    // Routines started during the pass join the tail; their waits began in this pass,
+    // so fn skips them.
+    for (std::uint32_t i = _head; i != kNone; i = _slots[i].next) {
+        const Slot& s = _slots[i];
+        if (s.live && !s.running && !s.stopRequested) fn(i);
+    }
+    EndPass();
 }
 
 void RoutineScheduler::StopIndex(std::uint32_t index) {
@@ -149,31 +193,26 @@ bool RoutineScheduler::Ready(std::uint32_t index, bool& stillValid) {
 }
 
 void RoutineScheduler::RunFixedPass() {
-    const std::size_t count = _slots.size();
-    for (std::uint32_t i = 0; i < count; ++i) {
+    ForEachInStartOrder([this](std::uint32_t i) {
         const Slot& s = _slots[i];
-        if (s.live && !s.running && !s.stopRequested && s.kind == WaitKind::FixedUpdate && s.stamp < _fixedStep)
-            Resume(i);
-    }
+        if (s.kind == WaitKind::FixedUpdate && s.stamp < _fixedStep) Resume(i);
+    });
 }
 
 void RoutineScheduler::RunFramePass() {
-    const std::size_t count = _slots.size();
-    for (std::uint32_t i = 0; i < count; ++i) {
+    ForEachInStartOrder([this](std::uint32_t i) {
         const Slot& s = _slots[i];
-        if (!s.live || s.running || s.stopRequested || s.stamp >= _frame) continue;
-        if (s.kind == WaitKind::None || s.kind == WaitKind::FixedUpdate || s.kind == WaitKind::EndOfFrame) continue;
+        if (s.stamp >= _frame) return;
+        if (s.kind == WaitKind::None || s.kind == WaitKind::FixedUpdate || s.kind == WaitKind::EndOfFrame) return;
         bool valid = true;
         if (Ready(i, valid) && valid) Resume(i);
-    }
+    });
 }
 
 void RoutineScheduler::RunEndOfFramePass() {
     ++_endOfFrame;
-    const std::size_t count = _slots.size();
-    for (std::uint32_t i = 0; i < count; ++i) {
+    ForEachInStartOrder([this](std::uint32_t i) {
         const Slot& s = _slots[i];
-        if (s.live && !s.running && !s.stopRequested && s.kind == WaitKind::EndOfFrame && s.stamp < _endOfFrame)
-            Resume(i);
-    }
+        if (s.kind == WaitKind::EndOfFrame && s.stamp < _endOfFrame) Resume(i);
+    });
 }

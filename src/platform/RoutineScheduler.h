@@ -58,16 +58,29 @@ private:
         double deadline = 0;
         Predicate predicate = nullptr;
         void* predicateObject = nullptr;
+        // Start order, which is the order of every resume pass.
+        std::uint32_t prev = kNone;
+        std::uint32_t next = kNone;
     };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     void Resume(std::uint32_t index);
     void Release(std::uint32_t index);
     void StopIndex(std::uint32_t index);
     bool Ready(std::uint32_t index, bool& stillValid);
+    void Unlink(std::uint32_t index);
+    void EndPass();
+    template <typename Fn>
+    void ForEachInStartOrder(Fn&& fn);
 
     // A slot keeps its place for the routine's life; freed slots are reused, so the
-    // resume passes allocate nothing.
+    // resume passes allocate nothing. Slots freed during a pass stay linked (and unused)
+    // until the pass is over, so the walk along the start order never loses its way.
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _unlinkAfterPass;
+    std::uint32_t _head = kNone;
+    std::uint32_t _tail = kNone;
+    int _passDepth = 0;
     std::size_t _live = 0;
     long long _frame = 0;
     long long _fixedStep = 0;

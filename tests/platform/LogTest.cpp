@@ -78,11 +78,9 @@ TEST(DataFolder, EnvironmentAndOverride) {
     std::ofstream(folder / "file") << "x";
     DataFolder::SetOverride(folder / "file" / "sub");
     Log::Capture capture;
-    const bool quiet = Log::quiet();
-    Log::SetQuiet(true);
     std::string error;
     EXPECT_FALSE(DataFolder::Ensure(&error));
-    Log::SetQuiet(quiet);
+    EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(error.find("Cannot use the data folder"), std::string::npos);
     DataFolder::SetOverride({});
     std::filesystem::remove_all(folder.parent_path());

@@ -174,10 +174,7 @@ TEST_F(Routines, StoppingTheOuterDestroysTheNestedFrames) {
 TEST_F(Routines, InactiveObjectStartsNothing) {
     go->SetActive(false);
     Log::Capture capture;
-    const bool quiet = Log::quiet();
-    Log::SetQuiet(true);
     const RoutineHandle h = runner->StartRoutine(runner->Ticker("t"));
-    Log::SetQuiet(quiet);
     EXPECT_FALSE(h);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(capture.lines().size(), 1u);
