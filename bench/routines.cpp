@@ -7,6 +7,11 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
+// GCC cannot see that every new here pairs with the free below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 long long g_news = 0;
 bool g_counting = false;
@@ -66,10 +71,10 @@ int main() {
     const auto end = std::chrono::steady_clock::now();
     g_counting = false;
     // Each nested call allocates its coroutine frame when it starts (kRoutines / 5 of
-    // them, every two frames); everything else must allocate nothing.
+    // them, one per frame each); everything else must allocate nothing.
     nestedFrames = g_news;
     const double usPerFrame = std::chrono::duration<double, std::micro>(end - start).count() / kFrames;
-    const double nestedPerFrame = static_cast<double>(kRoutines / 5) / 2.0;
+    const double nestedPerFrame = static_cast<double>(kRoutines / 5);
 
     // The same frames without nested starts: the resume pass alone.
     Scene plain;

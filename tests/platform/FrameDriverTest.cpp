@@ -3,6 +3,7 @@
 #include <vector>
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -102,4 +103,38 @@ TEST(FrameDriver, HooksCanBeRemovedAndAddedFromInsideAHook) {
     second = driver.AddFrameHook([&](float, float) { calls.push_back(2); }, 1);
     driver.Step(1 / 30.f);
     EXPECT_EQ(calls, (std::vector<int>{1}));
+}
+
+namespace {
+// A little world that uses every clock and the generator; its trace is the run.
+std::vector<std::string> PlayHeadless(int seed) {
+    struct Wanderer : Component {
+        std::vector<std::string>* t;
+        explicit Wanderer(std::vector<std::string>* tr) : t(tr) {}
+        void FixedUpdate() override { transform().Translate({Random::Range(-1.0f, 1.0f), 0, 0}); }
+        Routine Wander() {
+            for (int i = 0; i < 5; ++i) {
+                co_await WaitForSeconds(Random::Range(0.1f, 0.5f));
+                t->push_back(std::to_string(Time::frameCount()) + ":" + std::to_string(transform().position().x));
+            }
+        }
+    };
+    std::vector<std::string> trace;
+    Scene scene;
+    FrameDriver driver(scene);
+    Random::InitState(seed);
+    for (int i = 0; i < 3; ++i) {
+        auto* w = scene.CreateGameObject("W")->AddComponent<Wanderer>(&trace);
+        w->StartRoutine(w->Wander());
+    }
+    driver.RunFor(3.0f);
+    return trace;
+}
+}  // namespace
+
+TEST(FrameDriver, HeadlessRunIsDeterministic) {
+    const auto first = PlayHeadless(11);
+    EXPECT_EQ(first.size(), 15u);
+    EXPECT_EQ(PlayHeadless(11), first);
+    EXPECT_NE(PlayHeadless(12), first);
 }
