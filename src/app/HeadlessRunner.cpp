@@ -4,7 +4,10 @@
 #include "app/ScenarioDump.h"
 #include "app/ScenarioScript.h"
 #include "app/TestScenarioHost.h"
+#include "platform/DataFolder.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "screens/PanelBase.h"
@@ -28,6 +31,14 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
         if (o.seed) j["seed"] = *o.seed;
         return j;
     });
+    ScenarioDump::AddSection("log", [] {
+        nlohmann::json list = nlohmann::json::array();
+        for (const LogEntry& e : Log::Recent()) {
+            const char* level = e.level == LogLevel::Error ? "error" : e.level == LogLevel::Warning ? "warning" : "info";
+            list.push_back({{"level", level}, {"text", e.text}});
+        }
+        return list;
+    });
     ScenarioDump::AddSection("panels", [&host] {
         nlohmann::json list = nlohmann::json::array();
         for (PanelBase* p : host.scene().FindObjectsOfType<PanelBase>(true))
@@ -47,6 +58,16 @@ int RunHeadlessScript(const HeadlessOptions& o) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+
+    if (!o.dataDir.empty()) {
+        DataFolder::SetOverride(o.dataDir);
+        if (!DataFolder::Ensure(&error)) {
+            std::fprintf(stderr, "coinstack: --data-dir %s: %s\n", o.dataDir.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (o.seed) Random::InitState(*o.seed);
+    Log::ClearRecent();
 
     std::unique_ptr<ScenarioHost> host;
     if (Factory()) host = Factory()(o);

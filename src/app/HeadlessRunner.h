@@ -11,7 +11,7 @@ struct HeadlessOptions {
     std::string scriptPath;
     // Written when the run ends (also after a failed line, so the state can be read).
     std::string dumpPath;
-    std::optional<std::uint64_t> seed;
+    std::optional<int> seed;
     std::string dataDir;
 };
 

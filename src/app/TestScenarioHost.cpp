@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include "app/ScenarioDump.h"
 #include "platform/Animation.h"
+#include "platform/FrameDriver.h"
 #include "platform/Time.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
@@ -58,8 +59,10 @@ GameObject* MakeButton(Scene& scene, const std::string& name, Transform* parent,
 
 TestScenarioHost::TestScenarioHost() {
     Scene::SetCurrent(&_scene);
-    Time::Reset();
     Input::Reset();
+    _driver = std::make_unique<FrameDriver>(_scene);
+    _driver->AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); });
+    _driver->AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); });
 
     GameObject* canvasObj = _scene.CreateGameObject("Canvas");
     canvasObj->AddComponent<Canvas>();
@@ -120,6 +123,7 @@ TestScenarioHost::TestScenarioHost() {
 
 TestScenarioHost::~TestScenarioHost() {
     TweenEngine::KillAll();
+    _driver.reset();
     if (Scene::Current() == &_scene) Scene::SetCurrent(nullptr);
 }
 
@@ -129,28 +133,7 @@ std::optional<glm::vec3> TestScenarioHost::PlayerPosition() {
 }
 
 void TestScenarioHost::StepFrame() {
-    TimeState& t = Time::Mutable();
-    const float unscaled = FrameDelta();
-    const float dt = unscaled * t.timeScale;
-    t.unscaledDeltaTime = unscaled;
-    t.deltaTime = dt;
-    t.time += dt;
-    t.unscaledTime += unscaled;
-    ++t.frameCount;
-    _fixedAccumulator += dt;
-    for (int i = 0; i < 8 && _fixedAccumulator >= t.fixedDeltaTime; ++i) {
-        _fixedAccumulator -= t.fixedDeltaTime;
-        t.inFixedTimeStep = true;
-        _scene.RunFixedUpdate();
-        TweenEngine::UpdateFixed(t.fixedDeltaTime);
-        t.fixedTime += t.fixedDeltaTime;
-        t.inFixedTimeStep = false;
-    }
-    _scene.RunStart();
-    _scene.RunUpdate();
-    TweenEngine::UpdateFrame(dt, unscaled);
-    _scene.RunLateUpdate();
-    _scene.FlushDestroyed();
+    _driver->Step(FrameDelta());
     Input::EndFrame();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 
 class FixedJoystick;
+class FrameDriver;
 class GameObject;
 class PanelBase;
 class Text;
@@ -33,6 +34,7 @@ public:
 
 private:
     Scene _scene;
+    std::unique_ptr<FrameDriver> _driver;
     Ref<FixedJoystick> _joystick;
     Ref<GameObject> _player;
     Ref<PanelBase> _panel;
@@ -40,6 +42,5 @@ private:
     ScenarioAdAnswer _nextAd = ScenarioAdAnswer::Finished;
     bool _paused = false;
     float _idleSeconds = 0;
-    float _fixedAccumulator = 0;
     int _clicks = 0;
 };
