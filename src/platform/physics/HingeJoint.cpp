@@ -1,5 +1,6 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -14,6 +15,16 @@ void HingeJoint::Changed() {
 
 void HingeJoint::SetConnectedBody(Rigidbody* body) {
     _connectedBody = body;
+    _hasRest = body != nullptr;
+    if (body) {
+        const Transform& self = transform();
+        const Transform& other = body->transform();
+        const glm::quat inv = glm::inverse(self.rotation());
+        _restPosition = inv * (other.position() - self.position());
+        _restRotation = inv * other.rotation();
+        _angle = 0;
+        _angularSpeed = 0;
+    }
     Changed();
 }
 void HingeJoint::SetAnchor(const glm::vec3& a) {

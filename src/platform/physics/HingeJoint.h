@@ -1,6 +1,7 @@
 // A hinge between this object's body and a connected body, with an optional spring and limits.
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/physics/Rigidbody.h"
@@ -32,6 +33,7 @@ public:
     ~HingeJoint() override;
 
     Rigidbody* connectedBody() const { return _connectedBody.Get(); }
+    // Connecting remembers where the body sits now, relative to this one: that pose is straight.
     void SetConnectedBody(Rigidbody* body);
     // Anchor and axis in this object's local space.
     glm::vec3 anchor() const { return _anchor; }
@@ -48,6 +50,8 @@ public:
     JointLimits limits() const { return _limits; }
     void SetLimits(const JointLimits& l);
 
+    // New hinges start with this solver.
+    static inline HingeSolver defaultSolver = HingeSolver::SpringChain;
     HingeSolver solver() const { return _solver; }
     void SetSolver(HingeSolver s);
 
@@ -70,9 +74,12 @@ private:
     JointSpring _spring;
     bool _useLimits = false;
     JointLimits _limits;
-    HingeSolver _solver = HingeSolver::SpringChain;
+    HingeSolver _solver = defaultSolver;
     float _angle = 0;
     float _angularSpeed = 0;
+    glm::vec3 _restPosition{0.0f};          // connected body in this object's frame, unbent
+    glm::quat _restRotation{1, 0, 0, 0};
+    bool _hasRest = false;
     int _version = 0;
     PhysicsWorld* _world = nullptr;
 };

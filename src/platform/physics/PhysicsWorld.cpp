@@ -382,8 +382,8 @@ struct PhysicsWorld::Impl {
                 const glm::vec3 relP = glm::inverse(lq) * (ut.position() - lt.position());
                 const glm::quat relQ = glm::inverse(lq) * ut.rotation();
                 const glm::quat unbend = glm::angleAxis(-l.angle, l.axis);
-                l.restPosition = l.anchor + unbend * (relP - l.anchor);
-                l.restRotation = glm::normalize(unbend * relQ);
+                l.restPosition = hj->_hasRest ? hj->_restPosition : l.anchor + unbend * (relP - l.anchor);
+                l.restRotation = hj->_hasRest ? hj->_restRotation : glm::normalize(unbend * relQ);
                 chain.links.push_back(l);
                 up->_drivenByChain = true;
                 cur = up;
@@ -477,8 +477,10 @@ struct PhysicsWorld::Impl {
         glm::vec3 axis = glm::length(j->axis()) > 1e-6f ? glm::normalize(j->axis()) : glm::vec3(1, 0, 0);
         const glm::quat toAxis = glm::rotation(glm::vec3(1, 0, 0), axis);
         const btTransform frameA(Bt(toAxis), Bt(j->anchor()));
-        const btTransform worldFrame = a.body->getWorldTransform() * frameA;
-        const btTransform frameB = b.body->getWorldTransform().inverse() * worldFrame;
+        // The connected body's frame at rest comes from where it was when connected.
+        const btTransform rest = j->_hasRest ? btTransform(Bt(j->_restRotation), Bt(j->_restPosition))
+                                             : a.body->getWorldTransform().inverse() * b.body->getWorldTransform();
+        const btTransform frameB = rest.inverse() * frameA;
         e.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *b.body, frameA, frameB, RO_XYZ);
         auto* c = e.constraint.get();
         c->setLinearLowerLimit(btVector3(0, 0, 0));

@@ -1,0 +1,56 @@
+#include "player/DollarColumn.h"
+#include "player/IStackable.h"
+
+void DollarColumn::AddItem(IStackable* item, StackItemAction onEndAnim) {
+    int number = 0;
+    JointStackSlot* slot = GetFreeSlot(number);
+    const bool overflow = !(number < maxColumnSize);
+    if (!overflow) {
+        slot->SetNotAvaible(item);
+        Items.push_back(item);
+    }
+    if (item) {
+        SetItemActive(item, _isActiveItems);
+        // Units past the visible height only count: their item is gone once it lands.
+        item->MoveToStackAnimation(*slot->position, [item, onEndAnim, overflow] {
+            if (onEndAnim) onEndAnim(item);
+            if (overflow) DestroyItem(item);
+        });
+    }
+    ++_itemsCount;
+    UpdateCounter();
+}
+
+IStackable* DollarColumn::RemoveItem(bool& isRemove, StackItemAction onAnimEnd, Transform* animTarget,
+                                     glm::vec3 localPosition, StackItemFilter itemFilter, bool isPlayAnimation) {
+    isRemove = false;
+    if (_itemsCount == 0) return nullptr;
+    // One kind per column: the bottom item on show stands for every unit.
+    if (itemFilter && !Items.empty() && Items.front() && !itemFilter(Items.front())) return nullptr;
+    isRemove = true;
+    IStackable* removed = nullptr;
+    if (static_cast<int>(Items.size()) == _itemsCount) {
+        removed = Items.back();
+        Items.pop_back();
+        RecalculateItemsPos();
+    }
+    --_itemsCount;
+    if (!removed) {
+        if (onAnimEnd) onAnimEnd(nullptr);
+    } else if (isPlayAnimation && animTarget) {
+        removed->RemoveFromStackAnimation(*animTarget, localPosition, [removed, onAnimEnd] {
+            if (onAnimEnd) onAnimEnd(removed);
+        });
+    } else {
+        if (onAnimEnd) onAnimEnd(removed);
+        DestroyItem(removed);
+    }
+    UpdateCounter();
+    return removed;
+}
+
+void DollarColumn::Clear() {
+    JointStackColumn::Clear();
+    // An emptied column holds no units either, or the next removals would hand out nothing.
+    _itemsCount = 0;
+}
