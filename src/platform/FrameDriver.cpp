@@ -135,5 +135,6 @@ void FrameDriver::Run(int frames, float frameDeltaSeconds) {
 void FrameDriver::RunFor(float gameSeconds, float frameDeltaSeconds) {
     if (frameDeltaSeconds <= 0 || Time::timeScale() <= 0) return;
     const double end = _time + gameSeconds - 1e-6;
-    while (_time < end) Step(frameDeltaSeconds);
+    // A callback may pause the game; then there is no game time left to wait for.
+    while (_time < end && Time::timeScale() > 0) Step(frameDeltaSeconds);
 }

@@ -50,7 +50,9 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     s.kind = WaitKind::None;
     s.running = true;
     const std::coroutine_handle<> leaf = s.leaf;
+    ++_resumeDepth;
     leaf.resume();
+    --_resumeDepth;
     // The body may have started routines and grown the slot table.
     Slot& after = _slots[index];
     after.running = false;

@@ -26,6 +26,8 @@ public:
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningCount() const { return _live; }
+    // True while a routine body is executing (the scene keeps dead objects' memory then).
+    bool resuming() const { return _resumeDepth > 0; }
 
     // Clocks and passes, driven by the frame driver.
     void BeginFrame(double scaledDelta, double unscaledDelta);
@@ -81,6 +83,7 @@ private:
     std::uint32_t _head = kNone;
     std::uint32_t _tail = kNone;
     int _passDepth = 0;
+    int _resumeDepth = 0;
     std::size_t _live = 0;
     long long _frame = 0;
     long long _fixedStep = 0;

@@ -111,7 +111,8 @@ void Scene::FlushDestroyed() {
         for (GameObject* o : objs) DestroyTree(o);
     }
     // Inside a pass (DestroyImmediate from Update) the memory stays until the pass is over.
-    if (!_componentsDirty || _iterating > 0) return;
+    // So does a routine body that destroyed its own object: it runs on until it suspends.
+    if (!_componentsDirty || _iterating > 0 || _routines.resuming()) return;
     _componentsDirty = false;
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
     for (auto& o : _objects) {

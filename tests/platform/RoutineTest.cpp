@@ -251,3 +251,17 @@ TEST_F(Routines, FixedUpdateAndEndOfFrameWaits) {
     EXPECT_EQ(trace, (Trace{"FixedUpdate", "after fixed", "FixedUpdate", "after fixed", "Update", "LateUpdate",
                             "end of frame"}));
 }
+
+TEST_F(Routines, DestroyingItsOwnObjectImmediatelyFromInsideIsSafe) {
+    runner->StartRoutine([this]() -> Routine {
+        co_await NextFrame();
+        scene.DestroyImmediate(go);
+        trace.push_back("still running until the next wait");
+        co_await NextFrame();
+        trace.push_back("never");
+    });
+    driver.Run(3);
+    EXPECT_EQ(trace, (Trace{"still running until the next wait"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_EQ(scene.routines().RunningCount(), 0u);
+}
