@@ -99,9 +99,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 void Transform::MarkDirty() {
-    if (_dirty) {
-        // Children may still hold clean matrices computed against an older pose.
-    }
+    // A clean child implies a clean parent (computing a matrix computes the parent's
+    // first), so below a dirty transform everything is dirty already.
+    if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -124,15 +124,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     _parent = newParent;
     if (newParent) newParent->_children.push_back(this);
     _gameObject->OnParentChanged();
+    // Re-parented: the cached matrices of this whole subtree are stale.
+    _dirty = false;
+    MarkDirty();
     if (worldPositionStays) {
-        _dirty = true;
         SetPosition(wp);
         SetRotation(wr);
         const glm::vec3 ps = _parent ? _parent->lossyScale() : glm::vec3(1.0f);
         SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z));
-    } else {
-        MarkDirty();
     }
     if (wasActive != _gameObject->activeInHierarchy()) _gameObject->PropagateActiveChange();
 }
