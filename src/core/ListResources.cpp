@@ -27,6 +27,9 @@ constexpr KindRow kDefaultKinds[] = {
 
 }  // namespace
 
+ListResources::ListResources() = default;
+ListResources::~ListResources() = default;
+
 std::unique_ptr<ListResources> ListResources::CreateDefault() {
     auto table = std::make_unique<ListResources>();
     for (const KindRow& row : kDefaultKinds) {

@@ -13,7 +13,8 @@ class Resource;
 //   0 "Dollar", 1 "Exchange" (Bitcoin), 2 "Ethereum", 3 "Dogecoin", 4 "Supercoin".
 class ListResources {
 public:
-    ListResources() = default;
+    ListResources();
+    ~ListResources();
     ListResources(const ListResources&) = delete;
     ListResources& operator=(const ListResources&) = delete;
 

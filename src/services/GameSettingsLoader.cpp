@@ -4,7 +4,6 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -12,9 +11,11 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include "platform/Application.h"
 #include "services/ServicesLog.h"
 #include "services/SettingsDocument.h"
 #include "services/Umbrella.h"
+#include "upgrades/DefaultSettingsDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -196,12 +197,7 @@ bool GameSettingsLoader::Fetch(const std::string& url, std::string& body, std::s
     return true;
 }
 
-std::string GameSettingsLoader::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "coinstack").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "coinstack").string();
-    return (fs::current_path() / "coinstack-data").string();
-}
+std::string GameSettingsLoader::DefaultDataDir() { return Application::persistentDataPath(); }
 
 bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& label, ProjectGameSettings& settings,
                                    std::vector<std::string>& warnings) {
@@ -222,8 +218,14 @@ bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& l
 
 ProjectGameSettings GameSettingsLoader::Build(const std::string& localPath, const std::string& urlOption,
                                               const std::string& dataDirOption, GameSettingsLoadReport& report) {
+    // The built-in values first: whatever the local file lacks or gets wrong stays playable.
     ProjectGameSettings settings;
-    ApplyFile(localPath, "local settings", settings, report.warnings);
+    SettingsDocument::Json builtIn;
+    std::string parseError;
+    if (SettingsDocument::Parse(DefaultSettingsDocument(), builtIn, parseError))
+        SettingsDocument::Apply(builtIn, settings);
+    if (localPath.empty()) report.warnings.push_back("local settings: no file given; the built-in values are used");
+    else ApplyFile(localPath, "local settings", settings, report.warnings);
 
     const std::string dataDir = dataDirOption.empty() ? DefaultDataDir() : dataDirOption;
     const std::string cachePath = (fs::path(dataDir) / kCacheFileName).string();

@@ -1,9 +1,8 @@
 #include "services/ServicesLog.h"
-#include <cstdio>
+#include "platform/Debug.h"
 
-// Until the engine's log is wired in, lines go to stderr with their level.
 namespace services_log {
-void Info(const std::string& line) { std::fprintf(stderr, "[info] %s\n", line.c_str()); }
-void Warning(const std::string& line) { std::fprintf(stderr, "[warning] %s\n", line.c_str()); }
-void Error(const std::string& line) { std::fprintf(stderr, "[error] %s\n", line.c_str()); }
+void Info(const std::string& line) { Debug::Log(line); }
+void Warning(const std::string& line) { Debug::LogWarning(line); }
+void Error(const std::string& line) { Debug::LogError(line); }
 }  // namespace services_log

@@ -1,5 +1,6 @@
 #include "services/SettingsDocument.h"
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
 #include <set>
@@ -90,25 +91,6 @@ bool NeedsQuotes(const std::string& key) {
     return false;
 }
 
-// Lists every key of a tree (for the missing-key report).
-class KeyLister final : public MappingVisitor {
-public:
-    KeyLister(std::string path, std::vector<std::string>& out) : _path(std::move(path)), _out(out) {}
-    void Map(const char* key, int&, bool, ValueRange) override { Leaf(key); }
-    void Map(const char* key, float&, bool, ValueRange) override { Leaf(key); }
-    void Map(const char* key, std::vector<int>&, bool, ValueRange) override { Leaf(key); }
-    void Map(const char* key, ServerObjectBase& section, bool) override {
-        KeyLister sub(SettingsDocument::JoinPath(_path, key), _out);
-        section.AddMappings(sub);
-    }
-    void MapSections(const char* key, SectionArray&, bool) override { Leaf(key); }
-
-private:
-    void Leaf(const char* key) { _out.push_back(SettingsDocument::JoinPath(_path, key)); }
-    std::string _path;
-    std::vector<std::string>& _out;
-};
-
 class Reader final : public MappingVisitor {
 public:
     Reader(const Json& node, std::string path, std::vector<SettingsProblem>& problems,
@@ -153,13 +135,7 @@ public:
     void Map(const char* key, ServerObjectBase& section, bool) override {
         const std::string path = SettingsDocument::JoinPath(_path, key);
         const Json* v = Find(key);
-        if (!v) {
-            if (_missing) {
-                KeyLister lister(path, *_missing);
-                section.AddMappings(lister);
-            }
-            return;
-        }
+        if (!v) return;  // a missing section is one missing key, not one per leaf
         if (!v->is_object()) {
             Report(key, fmt::format("wrong type: expected an object, found {}", TypeName(*v)));
             return;
@@ -236,7 +212,10 @@ class Writer final : public MappingVisitor {
 public:
     explicit Writer(Json& out) : _out(out) { _out = Json::object(); }
     void Map(const char* key, int& field, bool, ValueRange) override { _out[key] = field; }
-    void Map(const char* key, float& field, bool, ValueRange) override { _out[key] = field; }
+    // The shortest text that reads back as the same float: 0.05, not 0.05000000074505806.
+    void Map(const char* key, float& field, bool, ValueRange) override {
+        _out[key] = std::strtod(fmt::format("{}", field).c_str(), nullptr);
+    }
     void Map(const char* key, std::vector<int>& values, bool, ValueRange) override { _out[key] = values; }
     void Map(const char* key, ServerObjectBase& section, bool) override {
         Json sub;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "upgrades/BuildingStorageUpgradeStage.h"
 #include "upgrades/ExchangeRateUpgradeStage.h"
@@ -124,6 +125,18 @@ TEST(PriceChainPrecision, PricesPastTheIntRangeStayAtTheTop) {
     auto chain = BuildChain<UpgradeStage<UpgradeStageSettings>>(PriceSettings(2000000000, 1.0f, 1.0f, 0.0f, 1000), 3);
     EXPECT_EQ(chain[1]->PriceNext(), std::numeric_limits<int>::max());
     EXPECT_EQ(chain[2]->PriceNext(), std::numeric_limits<int>::max());
+}
+
+TEST(PriceChainLog, EachLevelWritesItsPriceLine) {
+    Log::Capture capture;
+    BuildChain<UpgradeStage<UpgradeStageSettings>>(PriceSettings(100, 0.25f, 0.0f, 0.05f, 2), 2);
+    std::vector<LogEntry> warnings;
+    for (const LogEntry& e : capture.lines())
+        if (e.level == LogLevel::Warning) warnings.push_back(e);
+    ASSERT_EQ(warnings.size(), 2u);
+    // Level 0 shows its start price as both operands and as the result.
+    EXPECT_EQ(warnings[0].text, "(100 + (100 * (0.25 + 0))) = 100");
+    EXPECT_EQ(warnings[1].text, "(100 + (100 * (0.25 + 0.05))) = 130");
 }
 
 TEST(PriceChainCache, PriceIsKeptOnceRead) {
