@@ -326,14 +326,17 @@ struct PhysicsWorld::Impl {
         b.settingsVersion = rb->_settingsVersion;
     }
 
-    bool UsedByConstraint(const Body& b) const {
+    // Bodies that a rigid-body hinge holds need a solver body even when nothing else does.
+    std::unordered_set<const Rigidbody*> constraintBodies;
+    void FindConstraintBodies() {
+        constraintBodies.clear();
         for (HingeJoint* j : joints) {
             if (j->_solver != HingeSolver::Constraint) continue;
-            if (j->connectedBody() == b.rb) return true;
-            if (j->gameObject().GetComponent<Rigidbody>() == b.rb) return true;
+            constraintBodies.insert(j->connectedBody());
+            constraintBodies.insert(j->gameObject().GetComponent<Rigidbody>());
         }
-        return false;
     }
+    bool UsedByConstraint(const Body& b) const { return constraintBodies.count(b.rb) > 0; }
 
     void BuildChains() {
         // Spring-chain hinges: lower body -> joint; a chain starts where the lower body hangs on no chain.
@@ -415,6 +418,7 @@ struct PhysicsWorld::Impl {
                 bodyEntries.emplace(rb, std::move(b));
             }
         BuildChains();
+        FindConstraintBodies();
 
         // Which colliders ride on which body.
         std::map<Rigidbody*, std::vector<Collider*>> owned;
