@@ -1,0 +1,85 @@
+#include "core/GameController.h"
+#include <algorithm>
+#include "platform/Debug.h"
+#include "platform/RoutineWaits.h"
+#include "platform/tween/TweenEngine.h"
+#include "world/Building.h"
+#include "world/Chunk.h"
+
+void GameController::Awake() {
+    Debug::LogError("GameController awake");
+    TweenEngine::SetCapacity(50000, 4000);
+    StartRoutine(AwakeCorroutine());
+}
+
+// The whole start-up order, in one place. Steps of subsystems that are not part of the
+// game yet (screens, cash rain, the player, trader, boosts, special coins, event wiring,
+// banner) join at their place in this order when they land.
+Routine GameController::AwakeCorroutine() {
+    // Phase 1, the frame of creation.
+    _currentBuildingPriority = -1;
+    allBuildings.clear();
+    for (Chunk* chunk : chunks) {
+        if (!chunk) continue;
+        chunk->InitBuildings();
+        for (Building* b : chunk->AllBuildings())
+            if (std::find(allBuildings.begin(), allBuildings.end(), b) == allBuildings.end())
+                allBuildings.push_back(b);
+        chunk->OnBuyBuilding.Subscribe([this] { OpenBuildings(); });
+        chunk->OnBuyBuilding.Subscribe([this] { PlayTextAnimation(); });
+    }
+    std::stable_sort(allBuildings.begin(), allBuildings.end(),
+                     [](const Building* a, const Building* b) { return a->Priority() < b->Priority(); });
+    InitBanks(allBuildings);
+
+    // The other objects' creation and first-frame steps run between the two phases.
+    co_await NextFrame();
+
+    // Phase 2.
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i]) chunks[i]->Init(static_cast<int>(i));
+    OpenBuildings();
+    // Bought state arrives with the save below, so on a normal start this finds nothing.
+    if (std::any_of(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return b->IsActive(); }))
+        if (Animation* anim = textAnimation.Get()) anim->gameObject().SetActive(false);
+    // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
+    if (loadSavedData) loadSavedData();
+}
+
+void GameController::InitBanks(const std::vector<Building*>&) {
+    // Banks mirror each other's free exchanger upgrades; there is no bank in the world yet.
+}
+
+void GameController::OpenBuildings() {
+    Debug::LogError("OpenBuildings()");
+    auto firstUnbought = std::find_if(allBuildings.begin(), allBuildings.end(),
+                                      [](const Building* b) { return !b->IsActive(); });
+    if (firstUnbought == allBuildings.end()) {
+        for (Building* b : allBuildings) b->Open();
+        return;
+    }
+    const int p = (*firstUnbought)->Priority();
+    if (_currentBuildingPriority >= p) return;
+    _currentBuildingPriority = p;
+    for (Building* b : allBuildings) {
+        if (b->Priority() > _currentBuildingPriority) continue;
+        Debug::LogError(b->gameObject().name + ": building.Open()");
+        b->Open();
+    }
+}
+
+void GameController::PlayTextAnimation() {
+    if (_isPlayTextAnimation) return;
+    _isPlayTextAnimation = true;
+    if (Animation* anim = textAnimation.Get()) anim->Play();
+}
+
+void GameController::StartExtratrader() {
+    if (_isStartExtratrader) return;
+    _isStartExtratrader = true;
+    if (startExtratraderTimer) startExtratraderTimer();
+}
+
+void GameController::FirstPlay() { activatorOnFirstPlay.SetActiveObjects(false, true); }
+
+void GameController::StartGame(bool isFirstPlay) { activatorOnFirstPlay.SetActiveObjects(true, isFirstPlay); }

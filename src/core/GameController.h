@@ -1,0 +1,53 @@
+// The scene's entry into the game: runs the two-frame start-up and decides which buildings open next.
+#pragma once
+#include <functional>
+#include <vector>
+#include "core/ObjectsActivatorModule.h"
+#include "platform/Animation.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+class Building;
+class Chunk;
+
+class GameController : public Component {
+public:
+    // Scene data.
+    ObjectsActivatorModule activatorOnFirstPlay;
+    // Rooms in scene order; a room's position is its number.
+    std::vector<Chunk*> chunks;
+    // Played once at the first purchase of any room; may be absent.
+    Ref<Animation> textAnimation;
+    bool isLockedSleves = false;
+
+    // Every building of every room, by ascending priority (stable).
+    std::vector<Building*> allBuildings;
+
+    void Awake() override;
+
+    Routine AwakeCorroutine();
+    // Opens the lowest tier not yet bought, together with everything below it.
+    void OpenBuildings();
+    void PlayTextAnimation();
+    // Starts the visiting trader's timer once, at the first worker house bought.
+    void StartExtratrader();
+    void FirstPlay();
+    void StartGame(bool isFirstPlay);
+
+    int CurrentBuildingPriority() const { return _currentBuildingPriority; }
+    bool IsPlayTextAnimation() const { return _isPlayTextAnimation; }
+    bool IsStartExtratrader() const { return _isStartExtratrader; }
+
+    // The trader's own timer; the trader sets it when it is part of the scene.
+    std::function<void()> startExtratraderTimer;
+    // Loads the saved progress (the save coordinator sets it); absent in scenes without saving.
+    std::function<void()> loadSavedData;
+
+private:
+    void InitBanks(const std::vector<Building*>& buildings);
+
+    int _currentBuildingPriority = -1;
+    bool _isPlayTextAnimation = false;
+    bool _isStartExtratrader = false;
+};

@@ -1,0 +1,77 @@
+// A crypto farm: a building whose producers fill its storage, with a mining boost and offline production.
+#pragma once
+#include <functional>
+#include <vector>
+#include "core/ResourceCount.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/tween/Tween.h"
+#include "world/Building.h"
+
+class Chunk;
+class GenerateResourceModule;
+class Image;
+class OfflineResourceGenerator;
+class PanelBase;
+class StorableItem;
+class Storage;
+
+class Farm : public Building {
+public:
+    ~Farm() override;
+
+    // Scene data.
+    Storage* _storage = nullptr;
+    std::vector<GenerateResourceModule*> generateResourceModules;
+    OfflineResourceGenerator* offlineResourceGenerator = nullptr;
+    Ref<PanelBase> BoostIndicatorImage;
+    Ref<PanelBase> TimerIndicatorImage;
+    Ref<Image> TimerFillImage;
+    Ref<BuyTrigger> BoostTrigger;
+    int _configIndex = 0;
+    int MinRewardSize = 100;
+
+    // Remote settings.
+    float SpawnTimeDecrease = 0.0f;
+    float BoostDuration = 0.0f;
+    float RewardMultiplier = 1.0f;
+
+    bool BoostIsAvaible = false;
+    // Told when an offered boost ends, used or refused.
+    std::function<void()> OnBoostEnd;
+
+    // Raised when the farm is bought or restored as bought, with one entry per produced kind.
+    Event<std::vector<ResourceCount>> OnOpenFarm;
+    Event<> OnActivateBoost;
+    Event<> OnDeactivateBoost;
+
+    int ConfigIndex() const { return _configIndex; }
+    bool IsCanReadyBoost() const { return _isCanReadyBoost; }
+    // Every live producer's stored items, in producer order.
+    std::vector<StorableItem*> Resources() const;
+    std::vector<ResourceCount> GetResourceCountsForDisplay() const;
+    // What the upgrade screen's reward offers: at least MinRewardSize.
+    int RewardSize() const;
+
+    // Called once by the room.
+    void Init(Chunk* currentChunk);
+    void LoadConfig() override;
+    std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
+
+    // Mining boost.
+    void SetReadyBoost(std::function<void()> onBoostEnd);
+    void SetReadyBoost();
+    void SetNotReadyBoost();
+    void ActivateBoost(float boostDuration, float spawnTimeDecrease);
+    void DeactivateBoost();
+    void DenyBoost();
+    void SetupTimerImage(float boostDuration);
+
+protected:
+    void OnBuyHandler() override;
+
+private:
+    bool _isCanReadyBoost = true;
+    Sequence _boostEnd;
+    Tween _timerFill;
+};

@@ -1,0 +1,87 @@
+// A tray where items lie between production or delivery and pick-up: a grid of places, or loose with physics.
+#pragma once
+#include <memory>
+#include <vector>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include "core/ResourceCount.h"
+#include "platform/Event.h"
+#include "production/CoinPosition.h"
+#include "production/StorableItem.h"
+#include "production/StorageData.h"
+#include "screens/ProgressbarModule.h"
+#include "upgrades/BuildingStorageUpgradeStage.h"
+#include "upgrades/UpgradableBase.h"
+
+class Building;
+class Chunk;
+
+class Storage : public UpgradableBase<StorageData, BuildingStorageUpgradeStage, StorageUpgradeStageSettings> {
+public:
+    // Scene data.
+    glm::vec3 sizeStorage{1.0f};
+    int countRowsStorage = 1;
+    int countColumnsStorage = 1;
+    float spaceY = 0.0f;
+    bool isNeedShowProgress = false;
+    ProgressbarModule progressbarModule;
+    float fillDuration = 0.0f;
+    bool isPhysicsResources = false;
+    float minHeight = 8.0f;
+    float maxHeight = 50.0f;
+    glm::vec2 size{1.0f, 1.0f};
+    float speedY = 10.0f;
+
+    Event<> OnRemoveResource;
+
+    // Takes an item (the caller checks HasPlace first) and returns where it should go.
+    glm::vec3 AddResource(StorableItem* item);
+    // Finishes a placement once the item has arrived.
+    void EndTakeResource(StorableItem* item);
+    void RemoveResource(StorableItem* item);
+    // Where the next item would go, reserving nothing.
+    glm::vec3 GetPosition() const;
+    void SetCapacity(int capacity);
+    void SetConfig(float stageIncrease, float startStep, int startUpgradePrice, float stepUpgradeIncrease,
+                   int startUpgradeCapacity, int deafultUpgradeCapacity);
+    // Creates and places items directly (restoring a saved storage).
+    void SpawnResources(const std::vector<ResourceCount>& resourceCounts, Chunk* chunk);
+    void SetOwner(Building* owner) { _owner = owner; }
+
+    bool HasPlace() const { return static_cast<int>(Resources.size()) < _storageCapacity; }
+    std::vector<ResourceCount> ResourceCounts() const;
+    glm::vec3 RandomPhysicsPosition() const;
+    int StorageCapacity() const { return _storageCapacity; }
+    const std::vector<std::shared_ptr<CoinPosition>>& CoinPositions() const { return coinPositions; }
+    // Local position of place i of the grid.
+    glm::vec3 PlacePosition(int index) const;
+
+    // The stored items, in the order they were added (flying ones included).
+    std::vector<StorableItem*> Resources;
+
+    // Upgradable object.
+    bool IsNotAbleToBuy() const override { return false; }
+    UpgradeButtonType ButtonType() const override { return UpgradeButtonType::Capacity; }
+    std::vector<UpgradeDescription> GetUpgradeDescription() override;
+    // A free level grows the capacity too (setting a level alone would not).
+    void FreeUpgrade() override;
+    void Awake() override;
+    std::shared_ptr<SaveRecord> GetData() override;
+    void Initialize() override;
+
+protected:
+    void OnUpgradeHandler() override;
+    void LoadData() override;
+
+private:
+    void ChangeProgressValue();
+    void UpdateData();
+    int CurrentStageCapacity() const;
+    Chunk* OwnerChunk() const;
+
+    int _storageCapacity = 0;
+    std::vector<std::shared_ptr<CoinPosition>> coinPositions;
+    Building* _owner = nullptr;
+    // Take subscriptions, one per stored item, dropped when the item leaves.
+    std::vector<std::pair<StorableItem*, EventHandlerId>> _takeSubscriptions;
+};

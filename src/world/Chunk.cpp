@@ -1,0 +1,85 @@
+#include "world/Chunk.h"
+#include <algorithm>
+#include "production/Farm.h"
+#include "platform/Random.h"
+#include "world/Building.h"
+#include "platform/Debug.h"
+
+void Chunk::InitBuildings() {
+    allBuildings.clear();
+    for (Farm* f : farms) allBuildings.push_back(f);
+    for (Building* b : banks) allBuildings.push_back(b);
+    for (Building* b : slaveHouses) allBuildings.push_back(b);
+    for (Building* b : doors) allBuildings.push_back(b);
+    if (personalUpgrade) allBuildings.push_back(personalUpgrade);
+    std::erase(allBuildings, nullptr);
+
+    std::stable_sort(allBuildings.begin(), allBuildings.end(),
+                     [](const Building* a, const Building* b) { return a->Priority() < b->Priority(); });
+
+    for (Building* b : allBuildings) b->OnBuy.Subscribe([this] { OnBuyBuilding.Invoke(); });
+
+    // At start-up nothing listens yet: the bootstrap subscribes after this call.
+    if (OnBuyBuilding.HandlerCount() > 0) OnBuyBuilding.Invoke();
+}
+
+void Chunk::Init(int number) {
+    for (Farm* f : farms)
+        if (f) f->Init(this);
+    _number = number;
+    for (Building* door : doors) {
+        if (!door) continue;
+        door->OnBuy.Subscribe([this] {
+            if (!chunkData) chunkData = std::make_shared<ChunkData>(false);
+            chunkData->isActive = true;
+        });
+    }
+}
+
+void Chunk::StartUpgrade() {
+    if (GameObject* cam = visualModule.virtualCamera.Get()) cam->SetActive(true);
+}
+
+void Chunk::StopUpgrade() {
+    if (GameObject* cam = visualModule.virtualCamera.Get()) cam->SetActive(false);
+}
+
+std::vector<Farm*> Chunk::GetOpenedFarms() const {
+    std::vector<Farm*> opened;
+    for (Farm* f : farms)
+        if (f && f->CurrentLevel() > 0) opened.push_back(f);
+    return opened;
+}
+
+Farm* Chunk::GetOpenedFarm() const {
+    std::vector<Farm*> opened = GetOpenedFarms();
+    if (opened.empty()) return nullptr;
+    return opened[static_cast<std::size_t>(Random::Range(0, static_cast<int>(opened.size())))];
+}
+
+int Chunk::GetResourceExchangeRate(const Resource*) const {
+    // The room's first bank answers this once banks exist; a room without one gives 0.
+    return 0;
+}
+
+void Chunk::SetData(std::shared_ptr<SaveRecord> data) {
+    if (!data) {
+        Initialize();
+        return;
+    }
+    auto record = std::dynamic_pointer_cast<ChunkData>(data);
+    if (!record) {
+        // A record of another class under this id: start the room fresh rather than stop loading.
+        Debug::LogError(gameObject().name + ": saved room record has the wrong class, starting fresh");
+        Initialize();
+        return;
+    }
+    chunkData = std::move(record);
+}
+
+std::shared_ptr<SaveRecord> Chunk::GetData() {
+    if (!chunkData) chunkData = std::make_shared<ChunkData>(false);
+    return chunkData;
+}
+
+void Chunk::Initialize() { chunkData = std::make_shared<ChunkData>(false); }
