@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "core/DebugX.h"
 #include "persistence/ISavable.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -219,7 +220,7 @@ private:
             OnBuyHandler();
         }
         if (_level == 1) {
-            services_log::Info("<color=#0000FF>OnFirstBuy " + name() + "</color>");
+            DebugX::ColorMessage("OnFirstBuy " + name(), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
             OnFirstBuy();
         }
     }

@@ -86,6 +86,9 @@ TEST_F(Upgradable, UpgradePaysUnitByUnitThenLevelsUp) {
     upgradable->Upgrade(wallet);
     EXPECT_TRUE(capture.Contains("OnBuyHandler()"));
     EXPECT_TRUE(capture.Contains("OnFirstBuy Farm 1"));
+    // The first-buy line is an information line (blue on a terminal).
+    EXPECT_NE(std::find(capture.lines().begin(), capture.lines().end(), LogEntry{LogLevel::Info, "OnFirstBuy Farm 1"}),
+              capture.lines().end());
     EXPECT_EQ(wallet.spent, 10);
     EXPECT_EQ(wallet.counts[&dollar], 15);
     EXPECT_EQ(upgradable->CurrentLevel(), 1);
