@@ -1,4 +1,5 @@
 #include "player/StackCounter.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/TextMesh.h"
 #include "platform/tween/Tweens.h"
@@ -37,3 +38,9 @@ void StackCounter::MoveUp(float h) {
 }
 
 void StackCounter::OnDestroy() { _moveTween.Kill(); }
+
+void StackCounter::Start() { _camera = Camera::main(); }
+
+void StackCounter::Update() {
+    if (Camera* cam = _camera.Get()) transform().LookAt(cam->transform().position());
+}

@@ -2,8 +2,10 @@
 #pragma once
 #include <string>
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/tween/Tween.h"
 
+class Camera;
 class TextMesh;
 
 class StackCounter : public Component {
@@ -25,10 +27,14 @@ public:
     // The label's text (kept here too, so the counter works without a label attached).
     const std::string& text() const { return _text; }
 
+    // Turns to face the main camera every frame (the camera is looked up once, at the first frame).
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void SetText(std::string t);
     std::string _text;
     Tween _moveTween;
+    Ref<Camera> _camera;
 };
