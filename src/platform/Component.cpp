@@ -51,8 +51,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (_routineCount == 0 || !_gameObject) return;
-    scene().routines().Stop(this, handle);
+    if (!handle || !_gameObject) return;
+    scene().routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
@@ -61,5 +61,5 @@ void Component::StopAllRoutines() {
 }
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
-    return _routineCount > 0 && _gameObject && scene().routines().IsRunning(handle);
+    return handle && _gameObject && scene().routines().IsRunning(handle);
 }

@@ -56,6 +56,8 @@ public:
     RoutineHandle StartRoutine(F fn) {
         return StartRoutine(HoldCallable(std::move(fn)));
     }
+    // Stops the routine the handle names (started on any component of this scene);
+    // nothing happens once it has ended. From inside itself it ends at its next wait.
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;

@@ -119,10 +119,10 @@ void RoutineScheduler::StopIndex(std::uint32_t index) {
     else Release(index);
 }
 
-void RoutineScheduler::Stop(const Component* owner, RoutineHandle handle) {
+void RoutineScheduler::Stop(RoutineHandle handle) {
     if (handle.slot >= _slots.size()) return;
     const Slot& s = _slots[handle.slot];
-    if (!s.live || s.generation != handle.generation || s.owner != owner) return;
+    if (!s.live || s.generation != handle.generation) return;
     StopIndex(handle.slot);
 }
 

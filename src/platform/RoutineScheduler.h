@@ -20,8 +20,9 @@ public:
     // Runs the routine at once up to its first wait; returns an empty handle if it
     // finished there (the handle still reads as started).
     RoutineHandle Start(Component* owner, Routine routine);
-    // Ignored for handles that ended, were stopped, or belong to another owner.
-    void Stop(const Component* owner, RoutineHandle handle);
+    // Ignored for handles whose routine ended or was stopped. A handle names exactly one
+    // routine, so it does not matter which component it is stopped through.
+    void Stop(RoutineHandle handle);
     void StopAll(const Component* owner);
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;

@@ -265,3 +265,11 @@ TEST_F(Routines, DestroyingItsOwnObjectImmediatelyFromInsideIsSafe) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
     EXPECT_EQ(scene.routines().RunningCount(), 0u);
 }
+
+TEST_F(Routines, AHandleStopsItsRoutineThroughAnyComponent) {
+    auto* other = scene.CreateGameObject("Other")->AddComponent<Runner>(&trace);
+    const RoutineHandle h = runner->StartRoutine(runner->Ticker("t"));
+    other->StopRoutine(h);
+    driver.Run(2);
+    EXPECT_EQ(trace, (Trace{"t0"}));
+}
