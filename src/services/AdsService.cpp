@@ -1,4 +1,5 @@
 #include "services/AdsService.h"
+#include <cctype>
 #include "services/ServicesLog.h"
 
 const char* VideoResultName(VideoResult result) {
@@ -9,6 +10,17 @@ const char* VideoResultName(VideoResult result) {
         case VideoResult::Finished: return "Finished";
     }
     return "Failed";
+}
+
+bool VideoResultFromName(const std::string& name, VideoResult& result) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "finished") result = VideoResult::Finished;
+    else if (lower == "skipped") result = VideoResult::Skipped;
+    else if (lower == "failed") result = VideoResult::Failed;
+    else if (lower == "no-connection" || lower == "failednointernet") result = VideoResult::FailedNoInternet;
+    else return false;
+    return true;
 }
 
 bool AdsService::CanShowRewardAd(const std::string&) const { return _rewardAvailable; }

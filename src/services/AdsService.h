@@ -14,6 +14,8 @@ enum class VideoResult : int {
 };
 
 const char* VideoResultName(VideoResult result);
+// Reads "finished", "skipped", "failed", "no-connection" (or the enumerator names); false otherwise.
+bool VideoResultFromName(const std::string& name, VideoResult& result);
 
 // No advertising network is wired in: interstitials complete at once; a rewarded video completes
 // at once with the answer set by the player's stand-in (a test, the scenario driver).

@@ -97,3 +97,49 @@ TEST_F(Resources, TheFirstRegisteredTableStays) {
 }
 
 }  // namespace
+
+#include "platform/Scene.h"
+#include "world/Chunk.h"
+
+namespace {
+
+// The item side of a spawn: what the item class offers.
+class TestItem : public Component {
+public:
+    Resource* kind = nullptr;
+    Chunk* room = nullptr;
+    void Init(Resource* resource, Chunk* chunkSpawnedIn) {
+        kind = resource;
+        room = chunkSpawnedIn;
+    }
+};
+
+TEST(ResourceSpawn, ItemTakesKindRoomAndTheSpawnPointsPose) {
+    Scene scene;
+    GameObject* point = scene.CreateGameObject("SpawnPoint");
+    point->transform().SetPosition({1.0f, 2.0f, 3.0f});
+    point->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    Resource bitcoin("Exchange", "bitcoin");
+    bitcoin.resource3D = [](Scene& s, Transform* parent) {
+        GameObject* item = s.CreateGameObject("Bitcoin", parent);
+        item->AddComponent<TestItem>();
+        item->transform().SetLocalPosition({5.0f, 5.0f, 5.0f});
+        return item;
+    };
+    Chunk* room = scene.CreateGameObject("Room")->AddComponent<Chunk>();
+    TestItem* item = bitcoin.SpawnResource<TestItem>(point->transform(), room);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->kind, &bitcoin);
+    EXPECT_EQ(item->room, room);
+    EXPECT_EQ(item->transform().parent(), &point->transform());
+    const glm::vec3 p = item->transform().position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(item->transform().eulerAngles().y, 90.0f, 1e-3f);
+
+    Resource empty("Dollar", "dollar");
+    EXPECT_EQ(empty.SpawnResource<TestItem>(point->transform(), room), nullptr);
+}
+
+}  // namespace

@@ -22,6 +22,23 @@ TEST_F(LocalServices, RewardedVideoGetsTheQueuedAnswersThenTheStandingOne) {
     EXPECT_EQ(ads.Requests().front(), "reward CashRain Finished");
 }
 
+TEST_F(LocalServices, AnswersReadFromTheirNames) {
+    struct Case {
+        const char* text;
+        VideoResult result;
+    };
+    for (const Case& c : {Case{"finished", VideoResult::Finished}, Case{"Skipped", VideoResult::Skipped},
+                          Case{"failed", VideoResult::Failed}, Case{"no-connection", VideoResult::FailedNoInternet},
+                          Case{"FailedNoInternet", VideoResult::FailedNoInternet}}) {
+        VideoResult r = VideoResult::Finished;
+        EXPECT_TRUE(VideoResultFromName(c.text, r)) << c.text;
+        EXPECT_EQ(r, c.result) << c.text;
+    }
+    VideoResult r = VideoResult::Skipped;
+    EXPECT_FALSE(VideoResultFromName("maybe", r));
+    EXPECT_EQ(r, VideoResult::Skipped);
+}
+
 TEST_F(LocalServices, InterstitialsCompleteAtOnceAlsoWithoutACallback) {
     AdsService& ads = Umbrella::Ads();
     int finished = 0;
