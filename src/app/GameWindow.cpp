@@ -23,7 +23,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "render/CanvasDrawer.h"
 #include "render/GlFunctions.h"
 #include "render/ScenePresenter.h"
 
@@ -190,39 +189,13 @@ void GameWindow::LayoutJoystick(FixedJoystick& j) {
 
 void GameWindow::PointerDown(glm::vec2 windowPixel) {
     if (!_area.Contains(windowPixel) || !_scene) return;
-    const glm::vec2 p = WindowLayout::ToGameArea(_area, windowPixel);
-    // Canvases first, topmost first: a button or a panel under the finger takes the tap.
-    for (Canvas* canvas : CanvasDrawer::CanvasesTopmostFirst(*_scene)) {
-        const glm::vec2 cp = canvas->ScreenToCanvas(p);
-        if (GameObject* target = canvas->TapTargetAt(cp)) {
-            _pressedButton = target->GetComponent<Button>();
-            return;
-        }
-        if (canvas->RaycastAt(cp)) return;
-    }
-    if (FixedJoystick* j = Joystick()) _pointerOnJoystick = j->PointerDown(p);
+    _pointer.Down(*_scene, WindowLayout::ToGameArea(_area, windowPixel), Joystick());
 }
 
-void GameWindow::PointerMove(glm::vec2 windowPixel) {
-    if (!_pointerOnJoystick) return;
-    if (FixedJoystick* j = _joystick.Get()) j->PointerMove(WindowLayout::ToGameArea(_area, windowPixel));
-}
+void GameWindow::PointerMove(glm::vec2 windowPixel) { _pointer.Move(WindowLayout::ToGameArea(_area, windowPixel)); }
 
 void GameWindow::PointerUp(glm::vec2 windowPixel) {
-    if (Button* b = _pressedButton.Get()) {
-        // A click counts when the finger is lifted over the same button.
-        const glm::vec2 p = WindowLayout::ToGameArea(_area, windowPixel);
-        for (Canvas* canvas : CanvasDrawer::CanvasesTopmostFirst(*_scene)) {
-            const glm::vec2 cp = canvas->ScreenToCanvas(p);
-            GameObject* target = canvas->TapTargetAt(cp);
-            if (target == &b->gameObject()) b->Press();
-            if (target || canvas->RaycastAt(cp)) break;
-        }
-    }
-    _pressedButton = nullptr;
-    if (_pointerOnJoystick)
-        if (FixedJoystick* j = _joystick.Get()) j->PointerUp();
-    _pointerOnJoystick = false;
+    if (_scene) _pointer.Up(*_scene, WindowLayout::ToGameArea(_area, windowPixel));
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
@@ -241,6 +214,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                     if (Application::isFocused()) Application::Pause(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _pointer.Cancel();
                     Application::Focus(false);
                     Application::Pause(true);
                     break;
@@ -299,7 +273,7 @@ void GameWindow::DrawFrame() {
     _area = WindowLayout::Letterbox(w, h, aspect());
     FixedJoystick* j = Joystick();
     if (j) LayoutJoystick(*j);
-    const Button* pressed = _pressedButton.Get();
+    const Button* pressed = _pointer.pressedButton();
     _presenter->Draw(*_scene, _drawable, glm::ivec4(_area.x, _area.y, _area.width, _area.height), j,
                      pressed ? &pressed->gameObject() : nullptr);
 }

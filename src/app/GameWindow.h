@@ -9,6 +9,7 @@
 #include "app/WindowLayout.h"
 #include "app/WindowOptions.h"
 #include "platform/Ref.h"
+#include "platform/input/PointerRouter.h"
 
 class Scene;
 class FrameDriver;
@@ -56,8 +57,7 @@ private:
     LetterboxRect _area;
     glm::ivec2 _drawable{0};
     Ref<FixedJoystick> _joystick;
-    Ref<Button> _pressedButton;
-    bool _pointerOnJoystick = false;
+    PointerRouter _pointer;
     bool _minimised = false;
     bool _screenshotRequested = false;
     long long _frame = 0;

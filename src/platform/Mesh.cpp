@@ -195,7 +195,7 @@ std::unique_ptr<Mesh> Mesh::Build(MeshKind kind) {
             break;
         case MeshKind::Cone: BuildCone(b, 16); break;
         // A coin: diameter 1, thickness 0.12, lying flat.
-        case MeshKind::Coin: BuildCylinder(b, 18, 0.5f, 0.06f, true); break;
+        case MeshKind::Coin: BuildCylinder(b, 20, 0.5f, 0.06f, true); break;
     }
     m->RecalculateBounds();
     return m;

@@ -186,14 +186,6 @@ void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale,
 
 }  // namespace
 
-std::vector<Canvas*> CanvasDrawer::CanvasesTopmostFirst(Scene& scene) {
-    auto canvases = scene.FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::reverse(canvases.begin(), canvases.end());
-    return canvases;
-}
-
 void CanvasDrawer::Draw(Scene& scene, ImDrawList& list, const UiFont& font, glm::vec2 offset, glm::vec2 size,
                         const GameObject* pressed) {
     _canvases = scene.FindObjectsOfType<Canvas>();

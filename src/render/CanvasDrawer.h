@@ -17,10 +17,6 @@ public:
     void Draw(Scene& scene, ImDrawList& list, const UiFont& font, glm::vec2 offset, glm::vec2 size,
               const GameObject* pressed);
 
-    // The canvases of the scene, topmost (highest sorting order, latest) first: the order taps
-    // are tried in.
-    static std::vector<Canvas*> CanvasesTopmostFirst(Scene& scene);
-
 private:
     void DrawObject(const GameObject& go, const Canvas& canvas, ImDrawList& list, const UiFont& font,
                     glm::vec2 offset, const GameObject* pressed, bool pressedBranch);
