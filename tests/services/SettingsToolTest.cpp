@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "app/SettingsTool.h"
+#include "services/SettingsServer.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,16 @@ TEST_F(SettingsTool, DumpPrintsTheMergedDocument) {
     EXPECT_EQ(doc["gameplaySettings"]["startingBudget"], 999);
     EXPECT_TRUE(doc["gameplaySettings"]["rewardVideos"]["extraTrader"].contains("Cooldown "));
     EXPECT_DOUBLE_EQ(doc["gameplaySettings"]["upgrades"]["exchanger"]["UpgradeRatePrice"]["stageIncrease"].get<double>(), 0.05);
+}
+
+TEST_F(SettingsTool, DumpTakesTheRemoteDocumentFromTheGivenAddress) {
+    SettingsServer server;
+    server.Serve(R"({"gameplaySettings": {"rewardVideos": {"extraTrader": {"duration": 12345}}}})");
+    const ToolRun run = RunTool({"dump", "--settings-url", server.Url(), "--data-dir", dir.string()});
+    ASSERT_EQ(run.code, 0);
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["gameplaySettings"]["rewardVideos"]["extraTrader"]["duration"], 12345);
+    EXPECT_TRUE(fs::exists(dir / "settings_cache.json"));
 }
 
 }  // namespace
