@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiClipAnimation.h"
 #include "screens/PanelBase.h"
 #include "services/AnimationPlayer.h"
 
@@ -95,6 +96,10 @@ TestScenarioHost::TestScenarioHost() {
     bg->color = {1, 1, 1, 0.95f};
     bg->sprite = Sprite::Named("panel", SpriteShape::RoundedRectangle, 40);
     panel->Visual = visual;
+    auto* look = panelObj->AddComponent<UiClipAnimation>();
+    look->animation = anim;
+    look->target = visual;
+    look->poses = {UiClipAnimation::PopIn("Show"), UiClipAnimation::PopOut("Hide")};
     GameObject* title = Widget(_scene, "Title", &visual->transform(), {0.5f, 1}, {0, -120}, {800, 120});
     title->AddComponent<Text>()->text = "Test panel";
     GameObject* count = MakeButton(_scene, "CountButton", &visual->transform(), {0, 100}, "0");

@@ -1,29 +1,15 @@
 #include "screens/BaseTextCounter.h"
-#include <cstdlib>
+#include <climits>
+#include "core/Extansions.h"
 #include "platform/tween/Tweens.h"
-
-namespace {
-
-// Digits grouped by threes from the right with one blank between groups.
-std::string GroupDigits(unsigned long long n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
-        out += digits[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 BaseTextCounter::~BaseTextCounter() { textTween.Kill(); }
 
 std::string BaseTextCounter::TextFormat(long long n) {
-    // Through unsigned so the most negative number keeps its digits.
-    const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    return (n < 0 ? "-" : "") + GroupDigits(magnitude);
+    if (n >= 0) return Extansions::ToFormatString(n);
+    // The most negative number has no positive twin; the formatter writes its sign itself.
+    if (n == LLONG_MIN) return Extansions::ToFormatString(n);
+    return "-" + Extansions::ToFormatString(-n);
 }
 
 void BaseTextCounter::Init(int startMoney, float changeTextTime) {

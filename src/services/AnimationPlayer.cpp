@@ -1,11 +1,16 @@
 #include "services/AnimationPlayer.h"
 #include "platform/Animation.h"
+#include "platform/Debug.h"
 
 void AnimationPlayer::Play() {
     Animation* a = animation.Get();
     if (!a) return;
-    if (name.empty()) a->Play();
-    else a->Play(name);
+    if (name.empty()) {
+        a->Play();
+        return;
+    }
+    Debug::Log(name);
+    a->Play(name);
 }
 
 void AnimationPlayer::Stop() {
