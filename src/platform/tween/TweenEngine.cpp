@@ -671,9 +671,10 @@ struct Engine {
     }
 };
 
+// Never destroyed: gates and panels held by other statics may still kill their tweens at exit.
 Engine& E() {
-    static Engine engine;
-    return engine;
+    static Engine* engine = new Engine();
+    return *engine;
 }
 
 }  // namespace
@@ -938,4 +939,5 @@ void TweenEngine::InsertCallback(TweenId seq, float time, TweenCallback cb) {
     item.isCallback = true;
     item.callback = std::move(cb);
     e.AddItem(seq.index, i);
+    e.S(seq.index).lastInsertTime = item.start;
 }
