@@ -1,5 +1,6 @@
 // Storages and farms for tests, built from scene data the way the content would set them.
 #pragma once
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include "core/ListResources.h"
@@ -100,6 +101,51 @@ inline FarmRig MakeFarm(Scene& scene, Chunk* room, Resource* kind, Resource* mon
     go->SetActive(true);
     if (room) room->farms.push_back(farm);
     return {farm, module, storage, image};
+}
+
+}  // namespace world_test
+
+#include <filesystem>
+#include "persistence/SavingManager.h"
+#include "platform/DataFolder.h"
+#include "production/OfflineResourceGenerator.h"
+
+namespace world_test {
+
+// A save coordinator writing into a fresh folder of its own, with no timed saves.
+struct SaveFolder {
+    std::filesystem::path folder;
+    SavingManager* manager = nullptr;
+    explicit SaveFolder(Scene& scene, const std::string& name = "world_test_save") {
+        folder = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        DataFolder::SetOverride(folder);
+        manager = scene.CreateGameObject("SavingManager")->AddComponent<SavingManager>();
+        manager->AutosaveInterval = 0.0f;
+    }
+    ~SaveFolder() {
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder);
+    }
+    // The game was last saved `seconds` before this run started.
+    void SetOffline(double seconds) {
+        manager->Time.SetLastGameDate(manager->Time.CurrentGameStartDate + TimeSpan::FromSeconds(-seconds));
+    }
+};
+
+// Adds an offline producer of `kind` with its own period, filling the farm's storage.
+inline OfflineResourceGenerator* AddOffline(Scene& scene, FarmRig& rig, Resource* kind, float period) {
+    GameObject* go = scene.CreateGameObject("Offline", &rig.farm->transform());
+    go->SetActive(false);
+    auto* gen = go->AddComponent<OfflineResourceGenerator>();
+    gen->resource = kind;
+    gen->storage = rig.storage;
+    gen->spawnPosition = &go->transform();
+    gen->UpgradeSettings.StartTime = period;
+    go->SetActive(true);
+    rig.farm->offlineResourceGenerator = gen;
+    return gen;
 }
 
 }  // namespace world_test
