@@ -127,3 +127,13 @@ std::string GameDataHandler::MoveAside(const std::string& filePath, std::string*
     SyncFolder(std::filesystem::path(filePath).parent_path());
     return aside;
 }
+
+void GameDataHandler::RemoveStaleTemporaries(const std::string& filePath) {
+    const std::filesystem::path file(filePath);
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ec);
+}

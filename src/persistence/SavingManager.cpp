@@ -81,6 +81,7 @@ void SavingManager::LoadData() {
     if (ec) Debug::LogError("Cannot create the data folder " + folder + ": " + ec.message());
 
     const std::string path = FilePath();
+    GameDataHandler::RemoveStaleTemporaries(path);
     GameDataHandler::LoadResult read = GameDataHandler::LoadData(path);
     std::string problem;
     if (read.status == GameDataHandler::LoadStatus::Loaded && read.data->data &&
