@@ -51,8 +51,10 @@ int main() {
     constexpr int kFrames = 300;
     constexpr float kDt = 1.0f / 30.0f;
 
-    // Ours: every sequence holds one float tween, so the tween pool needs room for both.
-    Tweens::SetTweensCapacity(kTweens + kSequences, kSequences);
+    constexpr int kChurn = 400;
+    // Ours: every sequence holds one float tween, so the tween pool needs room for both, plus
+    // the short-lived tweens of the churn frames below. Within capacity nothing allocates.
+    Tweens::SetTweensCapacity(kTweens + kSequences + 2 * kChurn, kSequences + kChurn);
     std::vector<float> values(kTweens, 0.0f);
     std::vector<float> seqValues(kSequences, 0.0f);
     long long callbacks = 0;
@@ -82,10 +84,30 @@ int main() {
         g_counting = false;
         frameNs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
     }
-    const long long allocs = g_news.load();
+    const long long steadyAllocs = g_news.load();
     const double oursFrame = Median(frameNs);
-    const double oursPer = oursFrame / (kTweens + kSequences);
     const int alive = TweenEngine::ActiveCount();
+
+    // Churn as the game makes it: every frame new flights, fades and delayed calls start and
+    // others end or are killed; pooled slots are reused, so this allocates nothing either.
+    std::vector<float> churnValues(kChurn, 0.0f);
+    std::vector<Tween> killable(kChurn);
+    g_news = 0;
+    for (int f = 0; f < kFrames; ++f) {
+        g_counting = true;
+        for (int i = 0; i < kChurn; ++i) {
+            float* p = &churnValues[static_cast<std::size_t>(i)];
+            killable[static_cast<std::size_t>(i)].Kill();
+            killable[static_cast<std::size_t>(i)] =
+                Tweens::To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, 0.2f).OnComplete([p] { *p = 0; });
+        }
+        for (int i = 0; i < kChurn / 4; ++i) Tweens::Sequence().AppendInterval(0.1f).AppendCallback([&callbacks] { ++callbacks; });
+        TweenEngine::UpdateFrame(kDt, kDt);
+        g_counting = false;
+    }
+    const long long churnAllocs = g_news.load();
+    const long long allocs = steadyAllocs + churnAllocs;
+    const double oursPer = oursFrame / (kTweens + kSequences);
 
     // tweeny: the same number of float tweens, stepped by the same frame time.
     std::vector<tweeny::tween<float>> others;
@@ -117,8 +139,10 @@ int main() {
                 kTweens, kSequences, oursPer);
     std::printf("tweeny: median frame %.3f ms for %d float tweens (%.1f ns per step)\n", Median(otherNs) / 1e6,
                 kTweens, otherPer);
-    std::printf("allocations in %d measured frames: %lld (checksum %.3f)\n", kFrames, allocs, checksum);
+    std::printf("allocations in %d steady frames: %lld; in %d churn frames (%d tweens killed and made, %d sequences "
+                "made per frame): %lld (checksum %.3f)\n",
+                kFrames, steadyAllocs, kFrames, kChurn, kChurn / 4, churnAllocs, checksum);
     std::printf("tweens: ours=%.1f tweeny=%.1f ratio=%.3f allocs_per_frame=%g\n", oursPer, otherPer,
-                oursPer / otherPer, static_cast<double>(allocs) / kFrames);
+                oursPer / otherPer, static_cast<double>(allocs) / (2 * kFrames));
     return 0;
 }
