@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 #include <algorithm>
+#include "persistence/SavingManager.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
 #include "platform/tween/TweenEngine.h"
@@ -43,7 +44,7 @@ Routine GameController::AwakeCorroutine() {
     if (std::any_of(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return b->IsActive(); }))
         if (Animation* anim = textAnimation.Get()) anim->gameObject().SetActive(false);
     // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
-    if (loadSavedData) loadSavedData();
+    if (SavingManager* saving = SavingManager::Instance()) saving->LoadData();
 }
 
 void GameController::InitBanks(const std::vector<Building*>&) {

@@ -41,8 +41,6 @@ public:
 
     // The trader's own timer; the trader sets it when it is part of the scene.
     std::function<void()> startExtratraderTimer;
-    // Loads the saved progress (the save coordinator sets it); absent in scenes without saving.
-    std::function<void()> loadSavedData;
 
 private:
     void InitBanks(const std::vector<Building*>& buildings);

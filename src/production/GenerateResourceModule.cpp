@@ -1,6 +1,7 @@
 #include "production/GenerateResourceModule.h"
 #include <fmt/format.h>
 #include "core/Resource.h"
+#include "core/DebugX.h"
 #include "platform/Debug.h"
 #include "platform/tween/Tweens.h"
 #include "production/Storage.h"
@@ -100,7 +101,7 @@ void GenerateResourceModule::OnUpgradeHandler() {
     StartGenerate();
     if (OnUpgrade) OnUpgrade();
     if (ReachedMaxLevel()) {
-        Debug::Log("<color=green>Max Farm Level</color>");
+        DebugX::ColorMessage("Max Farm Level", glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
         Umbrella::Ads().ShowInterstitialAd("latest_level_PC", nullptr);
     }
 }

@@ -1,13 +1,13 @@
 #include "world/Building.h"
 #include <algorithm>
 #include <fmt/format.h>
+#include "core/DebugX.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "production/StorableItem.h"
-#if __has_include("player/IStackable.h")
 #include "player/IStackable.h"
-#endif
 #include "world/IBuyer.h"
 #include "world/PaymentPlan.h"
 
@@ -25,11 +25,7 @@ Routine WaitPhysicsSeconds(float seconds) {
 
 // Paid items vanish into the building when they arrive.
 void DestroyArrivedItem(IStackable* item) {
-#if __has_include("player/IStackable.h")
     if (auto* c3d = dynamic_cast<StorableItem*>(item)) c3d->scene().Destroy(&c3d->gameObject());
-#else
-    (void)item;
-#endif
 }
 
 }  // namespace
@@ -96,7 +92,7 @@ Routine Building::TakeMoneyRoutine() {
         if (c > 0) co_await WaitPhysicsSeconds(plan.unitDelay);
     }
     const int elapsedMs = static_cast<int>((Time::time() - start) * 1000.0f) % 1000;
-    Debug::Log(fmt::format("<color=green>{0}</color>", elapsedMs));
+    DebugX::ColorMessage(fmt::format("{0}", elapsedMs), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
     if (CurrentPrice() != 0) NotEnoughMoneyHandler();
     else Upgrade(*payer);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "core/GameController.h"
 #include "platform/Log.h"
+#include "production/ProductionTestKit.h"
 #include "world/BuildingTestKit.h"
 #include "world/Chunk.h"
 
@@ -21,7 +22,6 @@ struct Bootstrap : ::testing::Test {
     Resource dollars{"Dollar", "dollar"};
     std::vector<Chunk*> rooms;
     GameController* game = nullptr;
-    int loads = 0;
 
     Chunk* Room(const std::string& name) {
         GameObject* go = world.scene.CreateGameObject(name);
@@ -40,14 +40,6 @@ struct Bootstrap : ::testing::Test {
         go->SetActive(false);
         game = go->AddComponent<GameController>();
         game->chunks = rooms;
-        game->loadSavedData = [this] {
-            ++loads;
-            for (Chunk* c : rooms) {
-                c->Initialize();
-                for (Building* b : c->AllBuildings())
-                    if (b->CurrentLevel() == 0 && !b->Data) b->Initialize();
-            }
-        };
         go->SetActive(true);
     }
 };
@@ -59,12 +51,19 @@ TEST_F(Bootstrap, PhaseOneCollectsAndSortsBuildingsThenPhaseTwoOpensTheFirstTier
     TestBuilding* a0 = Add(a, "A0", 0);
     TestBuilding* b1 = Add(b, "B1", 1);
     TestBuilding* b0 = Add(b, "B0", 0);
+    SaveFolder save(world.scene, "bootstrap_order");
+    for (TestBuilding* t : {a2, a0, b1, b0}) {
+        auto* entity = t->gameObject().AddComponent<SavableEntity>();
+        t->SetUniqueID(1);
+        entity->_uniqueID = static_cast<int>(save.manager->SavableEntities.size()) + 10;
+        save.manager->SavableEntities.push_back(entity);
+    }
     Start();
     // Phase 1 ran in the frame of creation: one world-wide list, by priority, room order kept.
     ASSERT_EQ(game->allBuildings.size(), 4u);
     EXPECT_EQ(game->allBuildings, (std::vector<Building*>{a0, b0, b1, a2}));
     EXPECT_EQ(game->CurrentBuildingPriority(), -1);
-    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(save.manager->IsLoaded());
 
     world.Frames(1);
     EXPECT_EQ(a->Number(), 0);
@@ -74,7 +73,9 @@ TEST_F(Bootstrap, PhaseOneCollectsAndSortsBuildingsThenPhaseTwoOpensTheFirstTier
     EXPECT_TRUE(b0->IsOpen());
     EXPECT_FALSE(b1->IsOpen());
     EXPECT_FALSE(a2->IsOpen());
-    EXPECT_EQ(loads, 1);
+    // The save is applied after the first tier is open: every building got its first-start record.
+    EXPECT_TRUE(save.manager->IsLoaded());
+    for (TestBuilding* t : {a2, a0, b1, b0}) EXPECT_TRUE(t->Data) << t->name();
 }
 
 TEST_F(Bootstrap, ATierOpensOnlyWhenEveryBuildingBelowItIsBought) {
