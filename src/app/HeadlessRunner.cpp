@@ -4,6 +4,7 @@
 #include "app/ScenarioDump.h"
 #include "app/ScenarioScript.h"
 #include "app/TestScenarioHost.h"
+#include "persistence/DateTime.h"
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -27,6 +28,8 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
         j["frames"] = driver.framesRun();
         j["gameSeconds"] = driver.gameSeconds();
         j["paused"] = driver.paused();
+        j["idleSeconds"] = driver.idleSeconds();
+        j["clock"] = DateTime::Now().ToIsoString();
         j["timeScale"] = Time::timeScale();
         if (o.seed) j["seed"] = *o.seed;
         return j;
@@ -78,6 +81,12 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     }
 
     ScenarioDriver driver(*host, *script);
+    // The game's clock follows the script: frames played and time spent paused, from the
+    // moment the run began, so saves and offline time agree with what the script did.
+    const DateTime start = DateTime::SystemNow();
+    DateTime::SetNowProvider([start, &driver] {
+        return start + TimeSpan::FromSeconds(driver.gameSeconds() + driver.idleSeconds());
+    });
     RegisterCommonSections(*host, driver, o);
     const ScenarioResult result = driver.Run();
     if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
@@ -92,6 +101,7 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     }
     // Sections point into the host's scene, which goes away now.
     ScenarioDump::Clear();
+    DateTime::SetNowProvider({});
     host.reset();
     return code;
 }

@@ -20,7 +20,9 @@ void ScenarioDriver::Step() {
 void ScenarioDriver::RunFrames(long long n) {
     if (_paused) {
         // A paused app runs no frames; the time still passes for the game's clock.
-        _host.AdvanceIdleTime(static_cast<float>(n) * _host.FrameDelta());
+        const float s = static_cast<float>(n) * _host.FrameDelta();
+        _idleSeconds += s;
+        _host.AdvanceIdleTime(s);
         return;
     }
     for (long long i = 0; i < n; ++i) Step();
@@ -41,6 +43,7 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
     switch (c.kind) {
         case K::Wait: {
             if (_paused) {
+                _idleSeconds += c.seconds;
                 _host.AdvanceIdleTime(c.seconds);
                 return {};
             }

@@ -23,6 +23,8 @@ public:
 
     long long framesRun() const { return _frames; }
     double gameSeconds() const { return _seconds; }
+    // Seconds that passed while the app was paused (no frames ran).
+    double idleSeconds() const { return _idleSeconds; }
     bool paused() const { return _paused; }
     // The line being played (for a dump written from a script).
     int currentLine() const { return _line; }
@@ -38,6 +40,7 @@ private:
     const ScenarioScript& _script;
     long long _frames = 0;
     double _seconds = 0;
+    double _idleSeconds = 0;
     bool _paused = false;
     int _line = 0;
 };

@@ -1,4 +1,5 @@
 #include "app/ScenarioHost.h"
+#include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -26,5 +27,7 @@ Button* ScenarioHost::FindButton(const std::string& path) {
 }
 
 GameObject* ScenarioHost::FindObject(const std::string& pathOrName) { return scene().Find(pathOrName); }
+
+void ScenarioHost::SetApplicationPaused(bool paused) { Application::Pause(paused); }
 
 void ScenarioHost::PressKey(Key key) { Input::InjectKeyPress(key); }

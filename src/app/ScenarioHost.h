@@ -40,8 +40,8 @@ public:
     virtual void SetNextAdAnswer(ScenarioAdAnswer answer) = 0;
     virtual void PressKey(Key key);
 
-    // The app going to the background and coming back.
-    virtual void SetApplicationPaused(bool paused) = 0;
+    // The app going to the background and coming back; sends the app's pause notice.
+    virtual void SetApplicationPaused(bool paused);
     // Seconds that pass while paused: no frame runs, but the clock the game reads moves on.
     virtual void AdvanceIdleTime(float seconds) { (void)seconds; }
 };

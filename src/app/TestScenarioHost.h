@@ -23,7 +23,10 @@ public:
     FixedJoystick* joystick() override { return _joystick.Get(); }
     std::optional<glm::vec3> PlayerPosition() override;
     void SetNextAdAnswer(ScenarioAdAnswer answer) override { _nextAd = answer; }
-    void SetApplicationPaused(bool paused) override { _paused = paused; }
+    void SetApplicationPaused(bool paused) override {
+        _paused = paused;
+        ScenarioHost::SetApplicationPaused(paused);
+    }
     void AdvanceIdleTime(float seconds) override { _idleSeconds += seconds; }
 
     // Registers the "test" dump section describing this scene.

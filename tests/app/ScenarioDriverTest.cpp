@@ -6,6 +6,7 @@
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioDump.h"
 #include "app/TestScenarioHost.h"
+#include "persistence/DateTime.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/tween/TweenEngine.h"
 #include "screens/PanelBase.h"
@@ -151,6 +152,39 @@ TEST(HeadlessRunner, WritesTheDumpAndReportsBadScripts) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunHeadlessScript(o), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "script " + script + ":2: unknown command 'fly'\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunner, TheGameClockFollowsFramesAndPausedTime) {
+    const std::string dir = testing::TempDir();
+    const std::string script = dir + "/clock.script";
+    const std::string dump = dir + "/clock.json";
+    std::ofstream(script) << "wait 2\npause\nwait 3600\nresume\nwait 1\n";
+    // The factory is how the game hooks in; here it adds a section reading the game's clock.
+    SetScenarioHostFactory([](const HeadlessOptions&) {
+        auto host = std::make_unique<TestScenarioHost>();
+        ScenarioDump::AddSection("clock", [] {
+            return nlohmann::json((DateTime::Now() - DateTime::SystemNow()).TotalSeconds());
+        });
+        return host;
+    });
+    HeadlessOptions o;
+    o.scriptPath = script;
+    o.dumpPath = dump;
+    const int code = RunHeadlessScript(o);
+    SetScenarioHostFactory({});
+    ASSERT_EQ(code, 0);
+    std::ifstream in(dump);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_FALSE(j.contains("test"));  // the factory's host registered no test section
+    EXPECT_DOUBLE_EQ(j["run"]["idleSeconds"].get<double>(), 3600.0);
+    // 3 s of frames and an hour paused, less the little wall time the run itself took.
+    EXPECT_NEAR(j["clock"].get<double>(), 3603.0, 2.0);
+    // After the run the system clock is back.
+    EXPECT_NEAR((DateTime::Now() - DateTime::SystemNow()).TotalSeconds(), 0.0, 1.0);
 }
 
 }  // namespace
