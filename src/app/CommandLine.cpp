@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "app/HeadlessRunner.h"
+#include "app/SaveTool.h"
 #include "app/SettingsTool.h"
 #include "app/WindowOptions.h"
 #include "platform/DataFolder.h"
@@ -31,6 +32,7 @@ int RunCommandLine(int argc, char** argv) {
     // "coinstack settings ..." is a tool of its own with its own arguments.
     if (argc >= 2 && std::string(argv[1]) == "settings")
         return RunSettingsTool(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
     CLI::App app{"Coinstack: a 3D idle-arcade crypto-mining game", "coinstack"};
     app.set_version_flag("--version", std::string("coinstack ") + COINSTACK_VERSION);
     bool headless = false;

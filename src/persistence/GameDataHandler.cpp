@@ -79,6 +79,10 @@ bool GameDataHandler::SaveData(const std::string& filePath, const GlobalGameData
         if (error) *error = e.what();
         return false;
     }
+    return WriteFileAtomically(filePath, bytes, error);
+}
+
+bool GameDataHandler::WriteFileAtomically(const std::string& filePath, const std::string& bytes, std::string* error) {
     const std::filesystem::path target(filePath);
     const std::string temp = filePath + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
