@@ -172,6 +172,70 @@ TEST_F(TweenTest, SequenceLoopsRunCallbacksEveryCycle) {
     EXPECT_TRUE(endless.IsActive());
 }
 
+TEST_F(TweenTest, YoyoSequencePlaysBackwardsAndNestedSequencesFollowTheirParent) {
+    float v = 0;
+    int marks = 0;
+    Sequence s = Tweens::Sequence()
+                     .Append(FloatTween(v, 1, 1).SetEase(Ease::Linear))
+                     .InsertCallback(0.5f, [&] { ++marks; })
+                     .SetLoops(2, LoopType::Yoyo);
+    Step(0.25f, 6);  // 1.5: on the way back
+    EXPECT_NEAR(v, 0.5f, 1e-5f);
+    EXPECT_EQ(marks, 2) << "the mark is passed once each way";
+    Step(0.25f, 2);
+    EXPECT_NEAR(v, 0.0f, 1e-5f);
+    EXPECT_FALSE(s.IsActive());
+
+    float w = 0;
+    int innerDone = 0;
+    Sequence inner = Tweens::Sequence().AppendInterval(0.5f).Append(FloatTween(w, 2, 0.5f).SetEase(Ease::Linear));
+    inner.OnComplete([&] { ++innerDone; });
+    Sequence outer = Tweens::Sequence().AppendInterval(1).Append(inner);
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.0f);
+    Step(0.25f, 7);  // 1.75: inner at 0.75, its tween half way
+    EXPECT_NEAR(w, 1.0f, 1e-5f);
+    Step(0.25f);
+    EXPECT_NEAR(w, 2.0f, 1e-5f);
+    EXPECT_EQ(innerDone, 1);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_FALSE(inner.IsActive());
+}
+
+TEST_F(TweenTest, EndlessSpinAddsItsAngleEveryCycle) {
+    Scene scene;
+    GameObject* note = scene.CreateGameObject("Note");
+    // 90 degrees about the forward axis at 45 degrees per second, forever.
+    Tween spin = DOLocalRotate(note->transform(), {0, 0, 90}, 45, RotateMode::FastBeyond360)
+                     .SetRelative()
+                     .SetSpeedBased()
+                     .SetEase(Ease::Linear)
+                     .SetLoops(-1, LoopType::Incremental);
+    Step(0.5f, 2);
+    EXPECT_FLOAT_EQ(spin.Duration(false), 2.0f);
+    EXPECT_NEAR(note->transform().right().y, std::sin(glm::radians(45.0f)), 1e-4f);
+    Step(0.5f, 6);  // 4 s: 180 degrees
+    EXPECT_NEAR(note->transform().right().x, -1.0f, 1e-4f);
+    EXPECT_TRUE(spin.IsActive());
+    spin.Kill();
+    EXPECT_FALSE(spin.IsActive());
+}
+
+TEST_F(TweenTest, StartRunsAfterTheDelayAndPhysicsStepTweensUseTheFixedDelta) {
+    float v = 0;
+    int starts = 0;
+    FloatTween(v, 1, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnStart([&] { ++starts; });
+    Step(0.25f);
+    EXPECT_EQ(starts, 0);
+    Step(0.25f);
+    EXPECT_EQ(starts, 1);
+    float f = 0;
+    FloatTween(f, 1, 0.2f).SetEase(Ease::Linear).SetUpdate(UpdateType::Fixed);
+    Step(0.25f, 4);
+    EXPECT_FLOAT_EQ(f, 0);
+    for (int i = 0; i < 5; ++i) TweenEngine::UpdateFixed(0.02f);
+    EXPECT_NEAR(f, 0.5f, 1e-5f);
+}
+
 TEST_F(TweenTest, SequenceRestartLoopPutsChildrenBack) {
     float v = 0;
     Sequence s = Tweens::Sequence().Append(FloatTween(v, 1, 1).SetEase(Ease::Linear)).AppendInterval(1).SetLoops(2);

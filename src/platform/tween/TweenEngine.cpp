@@ -90,12 +90,14 @@ class BlockPool {
 public:
     T& operator[](std::uint32_t i) { return _blocks[i / kBlockSize]->items[i % kBlockSize]; }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(_blocks.size()) * kBlockSize; }
-    void GrowTo(std::uint32_t count, std::vector<std::uint32_t>& freeList) {
+    // New slots go on freeList (lowest index handed out first); the cold pools keep none.
+    void GrowTo(std::uint32_t count, std::vector<std::uint32_t>* freeList) {
         while (Size() < count) {
             const std::uint32_t base = Size();
             _blocks.push_back(std::make_unique<Block<T>>());
-            freeList.reserve(Size());
-            for (std::uint32_t i = kBlockSize; i-- > 0;) freeList.push_back(base + i);
+            if (!freeList) continue;
+            freeList->reserve(Size());
+            for (std::uint32_t i = kBlockSize; i-- > 0;) freeList->push_back(base + i);
         }
     }
     void Clear() { _blocks.clear(); }
@@ -133,8 +135,7 @@ struct Engine {
         const auto sc = static_cast<std::uint32_t>(sequenceCapacity);
         GrowBoth(tweeners, tweenerCold, tc, freeTweeners);
         GrowBoth(sequences, sequenceCold, sc, freeSequences);
-        std::vector<std::uint32_t> scratch;
-        if (items.Size() < sc * 4) items.GrowTo(sc * 4, freeItems);
+        if (items.Size() < sc * 4) items.GrowTo(sc * 4, &freeItems);
         const std::size_t total = tweeners.Size() + sequences.Size();
         for (auto& l : lists) l.reserve(total);
         pending.reserve(total);
@@ -143,9 +144,8 @@ struct Engine {
 
     static void GrowBoth(BlockPool<Slot>& hot, BlockPool<Cold>& cold, std::uint32_t n, std::vector<std::uint32_t>& fl) {
         if (hot.Size() >= n) return;
-        std::vector<std::uint32_t> unused;
-        cold.GrowTo(n, unused);
-        hot.GrowTo(n, fl);
+        cold.GrowTo(n, nullptr);
+        hot.GrowTo(n, &fl);
     }
 
     // Every entry point that may run user code holds one; stale slots are recycled when the
@@ -202,7 +202,7 @@ struct Engine {
     }
 
     std::uint32_t AllocateItem() {
-        if (freeItems.empty()) items.GrowTo(items.Size() + kBlockSize, freeItems);
+        if (freeItems.empty()) items.GrowTo(items.Size() + kBlockSize, &freeItems);
         const std::uint32_t i = freeItems.back();
         freeItems.pop_back();
         items[i] = Item{};
