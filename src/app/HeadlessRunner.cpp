@@ -4,6 +4,8 @@
 #include "app/ScenarioDump.h"
 #include "app/ScenarioScript.h"
 #include "app/TestScenarioHost.h"
+#include "core/ConditionalPerformer.h"
+#include "core/DebugScreensHelper.h"
 #include "persistence/DateTime.h"
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
@@ -39,6 +41,17 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
         for (const LogEntry& e : Log::Recent()) {
             const char* level = e.level == LogLevel::Error ? "error" : e.level == LogLevel::Warning ? "warning" : "info";
             list.push_back({{"level", level}, {"text", e.text}});
+        }
+        return list;
+    });
+    ScenarioDump::AddSection("performers", [] {
+        nlohmann::json list = nlohmann::json::array();
+        for (const ConditionalPerformer* p : DebugScreensHelper::conditionObject()) {
+            if (!p) continue;
+            list.push_back({{"name", p->Debug},
+                            {"blocked", p->IsBlocked()},
+                            {"allowPending", p->IsAllowPending()},
+                            {"blockers", p->ConditionsNames()}});
         }
         return list;
     });

@@ -6,6 +6,7 @@
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioDump.h"
 #include "app/TestScenarioHost.h"
+#include "core/ConditionalPerformer.h"
 #include "persistence/DateTime.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/tween/TweenEngine.h"
@@ -185,6 +186,34 @@ TEST(HeadlessRunner, TheGameClockFollowsFramesAndPausedTime) {
     EXPECT_NEAR(j["clock"].get<double>(), 3603.0, 2.0);
     // After the run the system clock is back.
     EXPECT_NEAR((DateTime::Now() - DateTime::SystemNow()).TotalSeconds(), 0.0, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunner, DumpsEveryGateWithItsBlockers) {
+    const std::string dir = testing::TempDir();
+    const std::string script = dir + "/gates.script";
+    const std::string dump = dir + "/gates.json";
+    std::ofstream(script) << "frames 1\n";
+    ConditionalPerformer gate;
+    Scene blockers;
+    GameObject* screen = blockers.CreateGameObject("UpgradeScreen");
+    gate.Init([] {}, [] {}, "CashRain");
+    gate.AddCondition(*screen);
+    HeadlessOptions o;
+    o.scriptPath = script;
+    o.dumpPath = dump;
+    ASSERT_EQ(RunHeadlessScript(o), 0);
+    std::ifstream in(dump);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    nlohmann::json mine;
+    for (const auto& p : j["performers"])
+        if (p["name"] == "CashRain") mine = p;
+    ASSERT_FALSE(mine.is_null()) << j["performers"].dump();
+    EXPECT_EQ(mine["blocked"], true);
+    EXPECT_EQ(mine["blockers"], nlohmann::json::array({"UpgradeScreen"}));
 }
 
 }  // namespace
