@@ -347,7 +347,7 @@ struct Engine {
         }
     }
 
-    void Apply(Slot& s, float e, int cycle) {
+    void Apply(Slot& s, float e, float cycle) {
         glm::vec4 v;
         switch (s.kind) {
         case TweenEngine::Kind::LookAt: {
@@ -368,7 +368,7 @@ struct Engine {
         }
         default:
             v = s.from + (s.to - s.from) * e;
-            if (s.loopType == LoopType::Incremental && cycle > 0) v += (s.to - s.from) * static_cast<float>(cycle);
+            if (s.loopType == LoopType::Incremental && cycle > 0) v += (s.to - s.from) * cycle;
             break;
         }
         switch (s.property) {
@@ -431,7 +431,8 @@ struct Engine {
             if (d <= 0 || (s.loops >= 0 && local >= d * s.loops - kTimeEps)) done = true;
             if (!AdvanceSequence(raw, local, done)) return false;
         } else {
-            int cycle = 0;
+            // Cycles are counted in double so an endless short loop never overflows.
+            double cycle = 0;
             double frac = 1;
             if (d <= 0) {
                 cycle = s.loops > 0 ? s.loops - 1 : 0;
@@ -440,11 +441,11 @@ struct Engine {
                 cycle = std::max(0, s.loops - 1);
                 done = true;
             } else {
-                cycle = static_cast<int>(std::floor(local / d));
-                frac = (local - cycle * d) / d;
+                cycle = std::floor(local / d);
+                frac = std::clamp((local - cycle * d) / d, 0.0, 1.0);
             }
-            if (s.loopType == LoopType::Yoyo && (cycle % 2) == 1) frac = 1 - frac;
-            Apply(s, EaseValue(ResolvedEase(s), static_cast<float>(frac)), cycle);
+            if (s.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) == 1.0) frac = 1 - frac;
+            Apply(s, EaseValue(ResolvedEase(s), static_cast<float>(frac)), static_cast<float>(cycle));
         }
         if (done && s.loops >= 0) s.elapsed = total;
         if (s.hasOnUpdate) {
