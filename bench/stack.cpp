@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 #include "core/Resource.h"
@@ -11,7 +12,9 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
 #include "player/CryptoColumn.h"
@@ -149,6 +152,53 @@ int main() {
         costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     std::printf("stack: bodies=%d steps=%d p90_us=%.1f\n", world.BodyCount(), steps, Percentile(costs, 0.9));
+
+    // The same carriers beside a storage of loose coins, one coin picked up or dropped back every step.
+    GameObject* floor = scene.CreateGameObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
+    // Content's layers: item bodies on 8, their pick-up zones on 9; zones meet neither each other nor item bodies.
+    PhysicsWorld::IgnoreLayerCollision(9, 9);
+    PhysicsWorld::IgnoreLayerCollision(8, 9);
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 120; ++i) {
+        GameObject* coin = scene.CreateGameObject("Coin");
+        coin->tag = "Resource";
+        coin->layer = 8;
+        coin->transform().SetPosition({-10.0f + static_cast<float>(i % 10) * 0.4f, 0.05f + static_cast<float>(i / 10) * 0.12f, -10});
+        coin->AddComponent<BoxCollider>()->SetSize({0.3f, 0.1f, 0.3f});
+        coin->AddComponent<Rigidbody>()->SetContinuousCollision(true);
+        GameObject* pick = scene.CreateGameObject("Pick", &coin->transform());
+        pick->layer = 9;  // pick-up zones do not test each other
+        auto* trigger = pick->AddComponent<BoxCollider>();
+        trigger->SetSize({0.5f, 0.3f, 0.5f});
+        trigger->SetIsTrigger(true);
+        coins.push_back(coin);
+    }
+    std::vector<double> churn;
+    for (int s = 0; s < 1500; ++s) {
+        for (int c = 0; c < 3; ++c) {
+            const int phase = (s + c * 27) % 80;
+            if (phase < 50) {
+                Transform& t = carriers[static_cast<std::size_t>(c)]->transform();
+                t.Translate(t.forward() * (5.0f * 0.02f));
+            }
+        }
+        GameObject* coin = coins[static_cast<std::size_t>(s % 120)];
+        auto* rb = coin->GetComponent<Rigidbody>();
+        auto* box = coin->GetComponent<BoxCollider>();
+        const bool picked = !box->enabled();
+        if (!std::getenv("NOCHURN")) {
+            box->SetEnabled(picked);
+            rb->SetIsKinematic(!picked);
+            if (picked) coin->transform().SetPosition({-10.0f + static_cast<float>(s % 10) * 0.4f, 3, -10});
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Step(0.02f);
+        churn.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::printf("stack: with 120 loose coins and one pick-up per step: step_us=%.1f p90_us=%.1f\n", Percentile(churn, 0.5),
+                Percentile(churn, 0.9));
     std::printf("stack: step_us=%.1f\n", Percentile(costs, 0.5));
     TweenEngine::KillAll();
     return 0;

@@ -125,3 +125,20 @@ TEST(Trigger, DynamicBodyFallingIntoZoneIsReported) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter:Resource"}));
     EXPECT_NEAR(coin->transform().position().y, 0.2f, 0.05f) << "rests on the floor";
 }
+
+TEST(Trigger, IgnoredLayersNeverMeet) {
+    PhysicsScene s;
+    PhysicsWorld::IgnoreLayerCollision(9, 9);
+    std::vector<std::string> log;
+    GameObject* a = s.Box("A", {0, 0, 0}, {1, 1, 1}, true, "Resource");
+    GameObject* b = s.Box("B", {0.2f, 0, 0}, {1, 1, 1}, true, "Resource");
+    GameObject* player = s.Box("P", {0, 0.1f, 0}, {1, 1, 1}, true, "Player");
+    a->layer = b->layer = 9;
+    a->AddComponent<TriggerLog>(&log);
+    s.Steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:Player"})) << "the other item's zone is on an ignored layer";
+    EXPECT_TRUE(PhysicsWorld::GetIgnoreLayerCollision(9, 9));
+    EXPECT_FALSE(PhysicsWorld::GetIgnoreLayerCollision(0, 9));
+    PhysicsWorld::IgnoreLayerCollision(9, 9, false);
+    (void)player;
+}

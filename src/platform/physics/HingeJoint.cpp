@@ -10,7 +10,7 @@ HingeJoint::~HingeJoint() {
 
 void HingeJoint::Changed() {
     ++_version;
-    if (_world) _world->MarkDirty();
+    if (_world) _world->MarkDirty(true);
 }
 
 void HingeJoint::SetConnectedBody(Rigidbody* body) {

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -50,6 +51,13 @@ bool Near(const glm::quat& a, const glm::quat& b, float eps = 1e-6f) {
 
 // Inertia of a body without colliders: a small ball, so it still turns sensibly.
 btVector3 DefaultInertia(float mass) { return btVector3(1, 1, 1) * (0.4f * mass * 0.25f * 0.25f); }
+
+std::uint32_t g_ignoreLayers[32] = {};
+
+bool LayersIgnored(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (g_ignoreLayers[a] >> b) & 1u;
+}
 
 using PairKey = std::pair<unsigned long long, unsigned long long>;
 PairKey MakeKey(unsigned long long a, unsigned long long b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
@@ -119,10 +127,29 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> overlaps;  // sorted
     std::vector<PairKey> scratch;
     bool dirty = true;
+    bool chainsDirty = true;
     unsigned long long nextId = 1;
     int gravityVersion = 0;
 
+    // Groups and masks first, then the layer matrix.
+    struct LayerFilter : btOverlapFilterCallback {
+        static int LayerOf(const btBroadphaseProxy* p) {
+            auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+            auto* proxy = obj ? static_cast<const Proxy*>(obj->getUserPointer()) : nullptr;
+            if (!proxy) return 0;
+            if (proxy->solo) return proxy->solo->gameObject().layer;
+            if (proxy->body) return proxy->body->rb->gameObject().layer;
+            return 0;
+        }
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                                  (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+            return collides && !LayersIgnored(LayerOf(p0), LayerOf(p1));
+        }
+    } layerFilter;
+
     Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&layerFilter);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static things are re-boxed only when they move.
         world.setForceUpdateAllAabbs(false);
@@ -251,10 +278,10 @@ struct PhysicsWorld::Impl {
         b.lastScale = scale;
     }
 
+    // A body with nothing to collide that is moved by its transform or a spring chain needs no solver body.
     bool NeedsSolverBody(const Body& b) const {
         if (!b.colliders.empty()) return true;
-        if (b.rb->_drivenByChain) return false;
-        return true;
+        return !(b.rb->_drivenByChain || b.rb->_isKinematic);
     }
 
     void ApplyBodySettings(Body& b) {
@@ -417,8 +444,11 @@ struct PhysicsWorld::Impl {
                 b->compound = std::make_unique<btCompoundShape>();
                 bodyEntries.emplace(rb, std::move(b));
             }
-        BuildChains();
-        FindConstraintBodies();
+        if (chainsDirty) {
+            chainsDirty = false;
+            BuildChains();
+            FindConstraintBodies();
+        }
 
         // Which colliders ride on which body.
         std::map<Rigidbody*, std::vector<Collider*>> owned;
@@ -662,6 +692,20 @@ PhysicsWorld::~PhysicsWorld() {
     if (it != reg.end() && it->second == this) reg.erase(it);
 }
 
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+    const std::uint32_t a = 1u << layerB, b = 1u << layerA;
+    if (ignore) {
+        g_ignoreLayers[layerA] |= a;
+        g_ignoreLayers[layerB] |= b;
+    } else {
+        g_ignoreLayers[layerA] &= ~a;
+        g_ignoreLayers[layerB] &= ~b;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) { return LayersIgnored(layerA, layerB); }
+
 PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
     auto& reg = Registry();
     auto it = reg.find(&scene);
@@ -678,7 +722,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodyEntries.size()); }
 int PhysicsWorld::OverlapCount() const { return static_cast<int>(_impl->overlaps.size()); }
 
-void PhysicsWorld::MarkDirty() { _impl->dirty = true; }
+void PhysicsWorld::MarkDirty(bool chains) {
+    _impl->dirty = true;
+    if (chains) _impl->chainsDirty = true;
+}
 
 void PhysicsWorld::Register(Collider* c) {
     auto& v = _impl->colliders;
@@ -728,7 +775,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     if (std::find(v.begin(), v.end(), rb) != v.end()) return;
     rb->_world = this;
     v.push_back(rb);
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
@@ -740,7 +787,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     rb->_world = nullptr;
     rb->_body = nullptr;
     rb->_drivenByChain = false;
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void PhysicsWorld::Register(HingeJoint* j) {
@@ -748,7 +795,7 @@ void PhysicsWorld::Register(HingeJoint* j) {
     if (std::find(v.begin(), v.end(), j) != v.end()) return;
     j->_world = this;
     v.push_back(j);
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void PhysicsWorld::Unregister(HingeJoint* j) {
@@ -758,7 +805,7 @@ void PhysicsWorld::Unregister(HingeJoint* j) {
     v.erase(it);
     _impl->RemoveJoint(j);
     j->_world = nullptr;
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void PhysicsWorld::Step(float dt) {

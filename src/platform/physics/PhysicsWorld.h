@@ -37,6 +37,11 @@ public:
     // Nearest solid (non-trigger) collider along a ray.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit = nullptr);
 
+    // Objects on these two layers (GameObject::layer, 0..31) never meet: neither contacts nor
+    // trigger messages. Affects pairs that start after the call. Shared by every world.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
     // Numbers for tests and the debug overlay.
     int BodyCount() const;
     int OverlapCount() const;
@@ -54,7 +59,8 @@ private:
     void Unregister(Rigidbody* rb);
     void Register(HingeJoint* j);
     void Unregister(HingeJoint* j);
-    void MarkDirty();
+    // chains: hinges or bodies came or went, so the spring chains are regrouped too.
+    void MarkDirty(bool chains = false);
     // Walks the character's capsule; returns whether it ended on a floor.
     glm::vec3 SweepCharacter(CharacterController& cc, const glm::vec3& motion, bool* grounded, bool* hitSomething);
 
