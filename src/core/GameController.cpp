@@ -4,6 +4,8 @@
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
 #include "platform/tween/TweenEngine.h"
+#include "screens/CanvasController.h"
+#include "screens/PanelBase.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
 
@@ -81,6 +83,14 @@ void GameController::StartExtratrader() {
     if (startExtratraderTimer) startExtratraderTimer();
 }
 
-void GameController::FirstPlay() { activatorOnFirstPlay.SetActiveObjects(false, true); }
+void GameController::FirstPlay() {
+    if (CanvasController* canvas = canvasController.Get())
+        if (PanelBase* screen = canvas->SelectGenderScreen()) screen->Show();
+    activatorOnFirstPlay.SetActiveObjects(false, true);
+}
 
-void GameController::StartGame(bool isFirstPlay) { activatorOnFirstPlay.SetActiveObjects(true, isFirstPlay); }
+void GameController::StartGame(bool isFirstPlay) {
+    if (CanvasController* canvas = canvasController.Get())
+        if (PanelBase* screen = canvas->SelectGenderScreen()) screen->Hide();
+    activatorOnFirstPlay.SetActiveObjects(true, isFirstPlay);
+}

@@ -9,12 +9,15 @@
 #include "platform/Routine.h"
 
 class Building;
+class CanvasController;
 class Chunk;
 
 class GameController : public Component {
 public:
     // Scene data.
     ObjectsActivatorModule activatorOnFirstPlay;
+    // Screens and the joystick.
+    Ref<CanvasController> canvasController;
     // Rooms in scene order; a room's position is its number.
     std::vector<Chunk*> chunks;
     // Played once at the first purchase of any room; may be absent.
@@ -32,7 +35,9 @@ public:
     void PlayTextAnimation();
     // Starts the visiting trader's timer once, at the first worker house bought.
     void StartExtratrader();
+    // A new player: the look selection shows and the first-play objects hide after their delay.
     void FirstPlay();
+    // Play starts: the look selection hides, the first-play objects come back.
     void StartGame(bool isFirstPlay);
 
     int CurrentBuildingPriority() const { return _currentBuildingPriority; }

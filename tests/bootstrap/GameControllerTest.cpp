@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "core/GameController.h"
+#include "screens/CanvasController.h"
+#include "screens/PanelBase.h"
 #include "platform/Log.h"
 #include "production/ProductionTestKit.h"
 #include "world/BuildingTestKit.h"
@@ -226,6 +228,21 @@ struct FirstPlayObjects : Bootstrap {
         world.Frames(1);
     }
 };
+
+TEST_F(FirstPlayObjects, TheLookSelectionShowsForANewPlayerAndHidesWhenPlayStarts) {
+    GameObject* canvasGo = world.scene.CreateGameObject("Canvas");
+    auto* canvas = canvasGo->AddComponent<CanvasController>();
+    GameObject* select = world.scene.CreateGameObject("SelectGender", &canvasGo->transform());
+    auto* screen = select->AddComponent<PanelBase>();
+    canvas->selectGenderScreen = screen;
+    game->canvasController = canvas;
+    game->FirstPlay();
+    world.Frames(1);
+    EXPECT_TRUE(screen->IsShown());
+    game->StartGame(true);
+    world.Seconds(1.0f);
+    EXPECT_FALSE(screen->IsShown());
+}
 
 TEST_F(FirstPlayObjects, AReturningPlayerSeesThemAtOnce) {
     hud->SetActive(false);
