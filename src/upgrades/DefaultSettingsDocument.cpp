@@ -69,7 +69,7 @@ const char* DefaultSettingsDocument() {
         },
         "defaultSpeedUpgrade": 0.15,
         "defaultUpgradeRate": 1,
-        "purchasePriceRoom1": 150,
+        "purchasePriceRoom1": 40,
         "purchasePriceRoom2": 2500,
         "startSpeed": 5.0
       },

@@ -198,13 +198,16 @@ TEST(SettingsTree, WrittenDocumentReadsBackToTheSameTree) {
     EXPECT_EQ(SettingsDocument::Write(copy), SettingsDocument::Write(s));
 }
 
-TEST(SettingsTree, LocalValuesMakeThePlayable) {
+TEST(SettingsTree, LocalValuesMakeTheGamePlayable) {
     const ProjectGameSettings s = LocalSettings();
     const auto& g = s.gameplaySettings;
     // The first farm is affordable from the starting budget.
     ASSERT_FALSE(g.upgrades.room.empty());
     ASSERT_FALSE(g.upgrades.room[0].cryptofarms.empty());
     EXPECT_LE(g.upgrades.room[0].cryptofarms[0].purchasePcPrice, g.startingBudget);
+    // Crypto only turns into dollars at a bank: the first farm and the first bank together.
+    EXPECT_LE(g.upgrades.room[0].cryptofarms[0].purchasePcPrice + g.upgrades.exchanger.PurchasePriceForBank(0),
+              g.startingBudget);
     // Event cooldowns of one to a few minutes.
     for (float cooldown : {g.rewardVideos.cashRain.CooldownSeconds(), g.rewardVideos.extraTrader.CooldownSeconds(),
                            g.rewardVideos.autoExchanger.CooldownSeconds(), g.rewardVideos.miningBoost.CooldownSeconds(),
