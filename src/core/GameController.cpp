@@ -41,6 +41,7 @@ Routine GameController::AwakeCorroutine() {
     // Phase 2.
     for (std::size_t i = 0; i < chunks.size(); ++i)
         if (chunks[i]) chunks[i]->Init(static_cast<int>(i));
+    InitExtratrader();
     OpenBuildings();
     // Bought state arrives with the save below, so on a normal start this finds nothing.
     if (std::any_of(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return b->IsActive(); }))
@@ -51,6 +52,16 @@ Routine GameController::AwakeCorroutine() {
 
 void GameController::InitBanks(const std::vector<Building*>&) {
     // Banks mirror each other's free exchanger upgrades; there is no bank in the world yet.
+}
+
+void GameController::InitExtratrader() {
+    // The trader's cycle starts with the first worker house bought (or loaded as bought).
+    for (Building* b : allBuildings) {
+        const bool isWorkerHouse = std::any_of(chunks.begin(), chunks.end(), [b](const Chunk* c) {
+            return c && std::find(c->slaveHouses.begin(), c->slaveHouses.end(), b) != c->slaveHouses.end();
+        });
+        if (isWorkerHouse) b->OnBuy.Subscribe([this] { StartExtratrader(); });
+    }
 }
 
 void GameController::OpenBuildings() {

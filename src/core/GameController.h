@@ -49,6 +49,7 @@ public:
 
 private:
     void InitBanks(const std::vector<Building*>& buildings);
+    void InitExtratrader();
 
     int _currentBuildingPriority = -1;
     bool _isPlayTextAnimation = false;

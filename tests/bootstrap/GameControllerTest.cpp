@@ -205,13 +205,20 @@ TEST_F(Bootstrap, TheTextIsHiddenWhenABuildingIsAlreadyBoughtAtPhaseTwo) {
 }
 
 TEST_F(Bootstrap, TheTraderTimerStartsOnceForTwoWorkerHouses) {
-    Room("RoomA");
+    Chunk* a = Room("RoomA");
+    TestBuilding* house1 = MakeBuilding(world.scene, "House1", 0, 0, &dollars, false);
+    TestBuilding* house2 = MakeBuilding(world.scene, "House2", 0, 0, &dollars, false);
+    TestBuilding* farm = Add(a, "Farm", 0);
+    a->slaveHouses = {house1, house2};
     Start();
     int timers = 0;
     game->startExtratraderTimer = [&] { ++timers; };
     world.Frames(1);
-    game->StartExtratrader();
-    game->StartExtratrader();
+    farm->FreeUpgrade();
+    EXPECT_EQ(timers, 0) << "only worker houses start the trader";
+    house1->FreeUpgrade();
+    house2->FreeUpgrade();
+    house1->FreeUpgrade();
     EXPECT_EQ(timers, 1);
     EXPECT_TRUE(game->IsStartExtratrader());
 }
