@@ -1,4 +1,6 @@
 #include "app/ScenarioDriver.h"
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include "app/ScenarioDump.h"
@@ -99,9 +101,63 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
             if (!ScenarioDump::WriteFile(c.target, &error)) return Fail(1, "dump: " + error);
             return {};
         }
+        case K::Expect:
+            return Expect(c);
         case K::Quit:
             return {};
     }
+    return {};
+}
+
+namespace {
+
+// "a.b.0.c": object keys, and array indices as numbers.
+const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path) {
+    const nlohmann::json* at = &root;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const auto dot = path.find('.', from);
+        const std::string key = path.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+        if (at->is_object()) {
+            auto it = at->find(key);
+            if (it == at->end()) return nullptr;
+            at = &*it;
+        } else if (at->is_array()) {
+            std::size_t index = 0;
+            const char* end = key.data() + key.size();
+            auto [p, ec] = std::from_chars(key.data(), end, index);
+            if (key.empty() || ec != std::errc() || p != end || index >= at->size()) return nullptr;
+            at = &(*at)[index];
+        } else {
+            return nullptr;
+        }
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return at;
+}
+
+bool Matches(const nlohmann::json& got, const nlohmann::json& want) {
+    if (got.is_number() && want.is_number()) {
+        const double a = got.get<double>();
+        const double b = want.get<double>();
+        // Floats of the game read back as doubles: equal to about six digits.
+        return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
+    }
+    return got == want;
+}
+
+}  // namespace
+
+ScenarioResult ScenarioDriver::Expect(const ScenarioCommand& c) {
+    // A bare word is a string: "expect test.nextAd = skipped".
+    nlohmann::json want = nlohmann::json::parse(c.expected, nullptr, false);
+    if (want.is_discarded()) want = c.expected;
+    const nlohmann::json dump = ScenarioDump::Collect();
+    const nlohmann::json* got = Lookup(dump, c.target);
+    if (!got) return Fail(1, fmt::format("expect: the dump has no '{}'", c.target));
+    if (!Matches(*got, want))
+        return Fail(1, fmt::format("expect: {} is {}, expected {}", c.target, got->dump(), want.dump()));
     return {};
 }
 

@@ -129,6 +129,14 @@ ScenarioCommand ParseLine(const std::string& cmd, const std::string& rest) {
         c.target = NameArgument(rest, options);
         if (c.target.empty() || !options.empty()) throw LineError{"usage: dump FILE"};
         c.kind = K::Dump;
+    } else if (cmd == "expect") {
+        const auto eq = rest.find('=');
+        if (eq == std::string::npos) throw LineError{"usage: expect PATH = VALUE"};
+        c.target = Trim(rest.substr(0, eq));
+        c.expected = Trim(rest.substr(eq + 1));
+        if (c.target.empty() || c.target.find_first_of(" \t") != std::string::npos || c.expected.empty())
+            throw LineError{"usage: expect PATH = VALUE"};
+        c.kind = K::Expect;
     } else if (cmd == "quit") {
         expectArgs(0, "quit");
         c.kind = K::Quit;

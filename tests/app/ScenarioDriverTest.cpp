@@ -9,6 +9,7 @@
 #include "core/ConditionalPerformer.h"
 #include "persistence/DateTime.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/input/Input.h"
 #include "platform/tween/TweenEngine.h"
 #include "screens/PanelBase.h"
 
@@ -103,6 +104,56 @@ TEST_F(ScenarioDriverTest, UnknownNamesAreBadLines) {
         EXPECT_EQ(r.exitCode, 2) << c.text;
         EXPECT_EQ(r.message, c.message);
     }
+}
+
+TEST_F(ScenarioDriverTest, ExpectChecksTheDumpMidRun) {
+    host.RegisterDumpSections();
+    const ScenarioScript ok = Script(
+        "expect test.clicks = 0\n"
+        "tap Canvas/OpenButton\n"
+        "tap Canvas/TestPanel/Visual/CountButton\n"
+        "expect test.clicks = 1\n"
+        "expect test.nextAd = finished\n"
+        "expect test.nextAd = \"finished\"\n"
+        "expect test.joystickHeld = false\n"
+        "expect test.player.0 = 0.0\n");
+    ScenarioDriver d(host, ok);
+    const ScenarioResult r = d.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect test.clicks = 2", "script test.script:1: expect: test.clicks is 1, expected 2"},
+        {"expect test.nextAd = skipped", "script test.script:1: expect: test.nextAd is \"finished\", expected \"skipped\""},
+        {"expect test.wallet = 5", "script test.script:1: expect: the dump has no 'test.wallet'"},
+        {"expect test.player.7 = 5", "script test.script:1: expect: the dump has no 'test.player.7'"},
+    };
+    for (const auto& c : cases) {
+        const ScenarioScript s = Script(c.line);
+        ScenarioDriver bad(host, s);
+        const ScenarioResult res = bad.Run();
+        EXPECT_EQ(res.exitCode, 1) << c.line;
+        EXPECT_EQ(res.message, c.message);
+    }
+}
+
+namespace {
+// Counts the frames in which a key went down, as the game's debug keys read it.
+class KeyCounter : public Component {
+public:
+    int downs = 0;
+    void Update() override { downs += Input::GetKeyDown(Key::J) ? 1 : 0; }
+};
+}  // namespace
+
+TEST_F(ScenarioDriverTest, KeyGoesDownForOneFrame) {
+    auto* counter = host.scene().CreateGameObject("Keys")->AddComponent<KeyCounter>();
+    const ScenarioScript s = Script("key J\nframes 3\nkey j\nframes 1\n");
+    ScenarioDriver d(host, s);
+    ASSERT_EQ(d.Run().exitCode, 0);
+    EXPECT_EQ(counter->downs, 2);
 }
 
 TEST_F(ScenarioDriverTest, PausedTimeRunsNoFramesButReachesTheClock) {

@@ -71,6 +71,11 @@ TEST(ScenarioScript, BadLinesAreReportedWithFileAndLine) {
         {"pause 3", "usage: pause"},
         {"dump", "usage: dump FILE"},
         {"quit now", "usage: quit"},
+        {"expect", "usage: expect PATH = VALUE"},
+        {"expect run.frames", "usage: expect PATH = VALUE"},
+        {"expect = 3", "usage: expect PATH = VALUE"},
+        {"expect run frames = 3", "usage: expect PATH = VALUE"},
+        {"expect run.frames =", "usage: expect PATH = VALUE"},
     };
     for (const auto& c : cases) {
         std::string error;
