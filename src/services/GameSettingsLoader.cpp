@@ -85,6 +85,21 @@ void SplitUrl(const std::string& url, std::string& origin, std::string& path) {
     if (path.empty() || path[0] != '/') path = "/" + path;
 }
 
+std::string Describe(httplib::Error error) {
+    switch (error) {
+        case httplib::Error::Connection: return "cannot connect to the server";
+        case httplib::Error::ConnectionTimeout: return "timed out connecting to the server";
+        case httplib::Error::Read: return "no answer in time (or the connection dropped)";
+        case httplib::Error::Write: return "the request could not be sent";
+        case httplib::Error::ExceedRedirectCount: return "too many redirections";
+        case httplib::Error::SSLConnection: return "the secure connection failed";
+        case httplib::Error::SSLLoadingCerts: return "the trusted certificates could not be loaded";
+        case httplib::Error::SSLServerVerification: return "the server's certificate is not trusted";
+        case httplib::Error::Compression: return "the answer could not be decompressed";
+        default: return "the request failed (" + httplib::to_string(error) + ")";
+    }
+}
+
 struct FetchState {
     std::mutex mutex;
     std::condition_variable done;
@@ -125,7 +140,7 @@ void RunFetch(std::shared_ptr<FetchState> state, std::string origin, std::string
             });
             if (tooBig) error = fmt::format("the document is larger than {} bytes", GameSettingsLoader::kMaxDocumentBytes);
             else if (late) error = "timed out";
-            else if (!result) error = httplib::to_string(result.error());
+            else if (!result) error = Describe(result.error());
             else if (result->status != 200) error = fmt::format("HTTP status {}", result->status);
             else ok = true;
         }
