@@ -168,6 +168,8 @@ ScenarioResult ScenarioDriver::WalkTo(const ScenarioCommand& c) {
     if (!j) return Fail(1, "walk-to: the scene has no joystick to steer");
     if (!_host.PlayerPosition()) return Fail(1, "walk-to: the scene has no player");
     if (_paused) return Fail(1, "walk-to: the app is paused (resume first)");
+    // A hidden joystick takes no finger: say so rather than time out.
+    if (!j->isActiveAndEnabled()) return Fail(1, "walk-to: the joystick is switched off (is a panel showing?)");
 
     // The target may be destroyed while we walk; keep a weak handle.
     Ref<GameObject> goal(target);

@@ -88,6 +88,16 @@ TEST_F(ScenarioDriverTest, WalkToGivesUpAfterItsTimeOut) {
     EXPECT_NEAR(d.gameSeconds(), 2.0, 0.05);
 }
 
+TEST_F(ScenarioDriverTest, WalkToSaysWhenTheJoystickIsHidden) {
+    host.joystick()->SetActive(false);
+    const ScenarioScript s = Script("walk-to Pad\n");
+    ScenarioDriver d(host, s);
+    const ScenarioResult r = d.Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message, "script test.script:1: walk-to: the joystick is switched off (is a panel showing?)");
+    EXPECT_EQ(d.framesRun(), 0);
+}
+
 TEST_F(ScenarioDriverTest, UnknownNamesAreBadLines) {
     const struct {
         const char* text;
