@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
+#include <fmt/format.h>
 #include "core/Resource.h"
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
@@ -94,7 +94,7 @@ void CompareSolver(HingeSolver solver, const char* label) {
         return glm::degrees(2.0f * std::atan2(rel.z, rel.w));
     };
     std::vector<double> costs;
-    float worst = 0, peak = 0;
+    float worst = 0, peak = 0, peakSway = 0;
     int settledAt = -1;
     for (int step = 0; step < 25 + 50 + 200; ++step) {
         if (step >= 25 && step < 75) carrier->transform().Translate({6 * 0.02f, 0, 0});
@@ -105,6 +105,8 @@ void CompareSolver(HingeSolver solver, const char* label) {
         for (std::size_t i = 0; i < hinges.size(); ++i) m = std::max(m, std::fabs(bend(i)));
         worst = std::max(worst, m);
         if (step >= 25) peak = std::max(peak, m);
+        const glm::vec3 off = col->Slots.back()->position->position() - col->BaseSlot()->position->position();
+        peakSway = std::max(peakSway, std::fabs(off.x));
         if (step >= 75) {
             const bool still = m < 0.5f;
             if (!still) settledAt = -1;
@@ -112,9 +114,10 @@ void CompareSolver(HingeSolver solver, const char* label) {
         }
     }
     const glm::vec3 top = col->Slots.back()->position->position() - col->BaseSlot()->position->position();
-    std::printf("solver %-10s peak_bend_deg=%.2f worst_bend_deg=%.2f (limit 10) settle_s=%s top_offset_x=%.3f step_us_p50=%.1f\n",
-                label, peak, worst, settledAt < 0 ? "never" : std::to_string(settledAt * 0.02f).c_str(), top.x,
-                Percentile(costs, 0.5));
+    std::printf("solver %-10s peak_bend_deg=%.2f worst_bend_deg=%.2f (limit 10) peak_top_sway_m=%.3f settle_s=%s "
+                "rest_top_offset=(%.3f, %.3f) step_us_p50=%.1f\n",
+                label, peak, worst, peakSway, settledAt < 0 ? "never" : fmt::format("{:.2f}", settledAt * 0.02f).c_str(),
+                top.x, top.y, Percentile(costs, 0.5));
     HingeJoint::defaultSolver = HingeSolver::SpringChain;
     TweenEngine::KillAll();
 }
@@ -188,11 +191,9 @@ int main() {
         auto* rb = coin->GetComponent<Rigidbody>();
         auto* box = coin->GetComponent<BoxCollider>();
         const bool picked = !box->enabled();
-        if (!std::getenv("NOCHURN")) {
-            box->SetEnabled(picked);
-            rb->SetIsKinematic(!picked);
-            if (picked) coin->transform().SetPosition({-10.0f + static_cast<float>(s % 10) * 0.4f, 3, -10});
-        }
+        box->SetEnabled(picked);
+        rb->SetIsKinematic(!picked);
+        if (picked) coin->transform().SetPosition({-10.0f + static_cast<float>(s % 10) * 0.4f, 3, -10});
         const auto t0 = std::chrono::steady_clock::now();
         world.Step(0.02f);
         churn.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());

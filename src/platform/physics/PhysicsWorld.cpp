@@ -719,6 +719,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
         if (b->body && rb->_useGravity) b->body->setGravity(Bt(g));
 }
 
+void PhysicsWorld::SetSolverIterations(int iterations) { _impl->world.getSolverInfo().m_numIterations = std::max(iterations, 1); }
+int PhysicsWorld::solverIterations() const { return _impl->world.getSolverInfo().m_numIterations; }
+
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodyEntries.size()); }
 int PhysicsWorld::OverlapCount() const { return static_cast<int>(_impl->overlaps.size()); }
 

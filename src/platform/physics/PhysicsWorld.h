@@ -34,6 +34,10 @@ public:
     void Step(float dt);
     long long stepCount() const { return _stepCount; }
 
+    // Contact and constraint solver passes per step (10 by default; spring chains do not use them).
+    void SetSolverIterations(int iterations);
+    int solverIterations() const;
+
     // Nearest solid (non-trigger) collider along a ray.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit = nullptr);
 
