@@ -211,3 +211,29 @@ TEST_F(BuildingFixture, AMaxedBuildingTakesNoMoney) {
 }
 
 }  // namespace
+
+namespace {
+using namespace world_test;
+
+TEST(BuildingPaymentPace, TheScheduleFollowsPhysicsStepsAtThirtyFramesPerSecond) {
+    World world;
+    Resource dollars{"Dollar", "dollar"};
+    PlayerRig player = MakePlayer(world.scene);
+    TestBuilding* farm = MakeBuilding(world.scene, "Farm", 0, 10, &dollars);
+    farm->Initialize();
+    player.buyer->wallet[&dollars] = 10;
+    world.driver.Run(1, 1.0f / 30.0f);
+    const float start = Time::time();
+    farm->TakeMoney(player.buyer);
+    float boughtAt = -1;
+    for (int f = 0; f < 60 && boughtAt < 0; ++f) {
+        world.driver.Run(1, 1.0f / 30.0f);
+        if (farm->CurrentLevel() == 1) boughtAt = Time::time() - start;
+    }
+    // 0.4 s of physics steps, seen at the end of the frame that ran the last one.
+    EXPECT_GE(boughtAt, 0.4f - 1e-4f);
+    EXPECT_LE(boughtAt, 0.4f + 1.0f / 30.0f + 1e-4f);
+    EXPECT_EQ(player.buyer->spendTimes.size(), 10u);
+}
+
+}  // namespace
