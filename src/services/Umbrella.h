@@ -19,5 +19,6 @@ public:
     static ServerService& Server();
 
     // Fresh back-ends for every group (a new run in the same process: tests, tools).
+    // References to the old groups must not be kept across it.
     static void Reset();
 };

@@ -233,3 +233,37 @@ TEST(DefaultSettingsDocument, MatchesTheAssetsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every leaf of the local document replaced, in turn, by values of every other shape: the
+// reader reports each one by its path and never takes it.
+TEST(SettingsTreeRobustness, EveryLeafWithAWrongValueIsReportedAndRefused) {
+    std::ifstream in(COINSTACK_SOURCE_DIR "/assets/settings.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const Json local = Json::parse(ss.str());
+    ProjectGameSettings base;
+    ASSERT_TRUE(SettingsDocument::Apply(local, base).empty());
+    const Json baseOut = SettingsDocument::Write(base);
+
+    const Json flat = local.flatten();
+    const std::vector<Json> wrongValues{Json("text"), Json(true), Json(nullptr), Json::object(), Json(-1e12),
+                                        Json(1e40)};
+    int checked = 0;
+    for (auto it = flat.begin(); it != flat.end(); ++it) {
+        for (const Json& wrong : wrongValues) {
+            Json doc = local;
+            doc[Json::json_pointer(it.key())] = wrong;
+            ProjectGameSettings s = base;
+            const auto problems = SettingsDocument::Apply(doc, s);
+            // -1e12 and 1e40 are numbers: out of range for every key, ints and floats alike.
+            EXPECT_EQ(problems.size(), 1u) << it.key() << " = " << wrong.dump();
+            EXPECT_EQ(SettingsDocument::Write(s), baseOut) << it.key() << " = " << wrong.dump();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 600);
+}
+
+}  // namespace
