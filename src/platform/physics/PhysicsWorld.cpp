@@ -823,6 +823,13 @@ void PhysicsWorld::Step(float dt) {
     im.SyncIn(dt);
     im.world.stepSimulation(dt, 0, dt);
     im.SyncOut();
+    for (auto& [j, e] : im.jointEntries) {
+        if (!e->constraint) continue;
+        e->constraint->calculateTransforms();
+        const float deg = glm::degrees(e->constraint->getAngle(0));
+        j->_angularSpeed = (deg - j->_angle) / dt;
+        j->_angle = deg;
+    }
     ++_stepCount;
 
     // Trigger enter/exit: diff this step's overlapping pairs against the last step's.
