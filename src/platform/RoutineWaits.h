@@ -49,13 +49,14 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
-// Checked at once, then once per frame after Update. The predicate lives in the
-// routine's frame while it waits, so waiting allocates nothing.
+// Checked once per frame after Update, from the next frame on: even a condition that
+// already holds costs one frame, as the engine's waits always do. The predicate lives
+// in the routine's frame while it waits, so waiting allocates nothing.
 template <typename Pred>
 struct WaitUntil {
     Pred predicate;
     explicit WaitUntil(Pred p) : predicate(std::move(p)) {}
-    bool await_ready() { return static_cast<bool>(predicate()); }
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
         routine_detail::Suspend(h, RoutineScheduler::WaitKind::Until, 0, &Call, this);
     }
@@ -69,7 +70,7 @@ template <typename Pred>
 struct WaitWhile {
     Pred predicate;
     explicit WaitWhile(Pred p) : predicate(std::move(p)) {}
-    bool await_ready() { return !static_cast<bool>(predicate()); }
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
         routine_detail::Suspend(h, RoutineScheduler::WaitKind::While, 0, &Call, this);
     }

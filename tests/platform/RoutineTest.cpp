@@ -215,15 +215,15 @@ TEST_F(Routines, WaitUntilAndWhileCheckOncePerFrameAfterUpdate) {
         trace.push_back("until@" + std::to_string(Time::frameCount()));
         co_await WaitWhile([&] { return open; });
         trace.push_back("while@" + std::to_string(Time::frameCount()));
-        co_await WaitUntil([] { return true; });  // already true: no wait
-        trace.push_back("no wait@" + std::to_string(Time::frameCount()));
+        co_await WaitUntil([] { return true; });  // already true: still one frame
+        trace.push_back("true@" + std::to_string(Time::frameCount()));
     });
     driver.Run(2);
     open = true;
     driver.Run(2);
     open = false;
-    driver.Run(1);
-    EXPECT_EQ(trace, (Trace{"until@3", "while@5", "no wait@5"}));
+    driver.Run(2);
+    EXPECT_EQ(trace, (Trace{"until@3", "while@5", "true@6"}));
 }
 
 TEST_F(Routines, FixedUpdateAndEndOfFrameWaits) {
