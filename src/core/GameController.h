@@ -12,6 +12,8 @@ class Building;
 class CanvasController;
 class Chunk;
 
+// Its creation runs the first start-up phase at once, so it joins the scene after the rooms
+// and their buildings have their scene data.
 class GameController : public Component {
 public:
     // Scene data.

@@ -13,6 +13,8 @@ class Chunk;
 class IBuyer;
 class Transform;
 
+// Scene data is set while the object is still inactive: switching it on runs the creation
+// step, which wires the pads it finds then.
 class Building : public UpgradableBase<BuildingData, UpgradeStage<UpgradeStageSettings>, UpgradeStageSettings> {
 public:
     // Scene data.
