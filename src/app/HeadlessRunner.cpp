@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/ui/Button.h"
 #include "screens/PanelBase.h"
 
 namespace {
@@ -53,6 +54,13 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
                             {"allowPending", p->IsAllowPending()},
                             {"blockers", p->ConditionsNames()}});
         }
+        return list;
+    });
+    // What a tester can tap right now.
+    ScenarioDump::AddSection("buttons", [&host] {
+        nlohmann::json list = nlohmann::json::array();
+        for (Button* b : host.scene().FindObjectsOfType<Button>(false))
+            list.push_back({{"path", b->gameObject().Path()}, {"pressable", b->IsPressable()}});
         return list;
     });
     ScenarioDump::AddSection("panels", [&host] {

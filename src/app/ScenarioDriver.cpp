@@ -8,6 +8,8 @@
 #include "platform/Transform.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 
 ScenarioResult ScenarioDriver::Fail(int code, const std::string& what) const {
     return {code, fmt::format("script {}:{}: {}", _script.fileName, _line, what)};
@@ -78,6 +80,8 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
                 return Fail(1, fmt::format("tap: the button '{}' is not active or not interactable", c.target));
             return {};
         }
+        case K::Touch:
+            return Touch(c);
         case K::Key:
             _host.PressKey(c.key);
             return {};
@@ -158,6 +162,28 @@ ScenarioResult ScenarioDriver::Expect(const ScenarioCommand& c) {
     if (!got) return Fail(1, fmt::format("expect: the dump has no '{}'", c.target));
     if (!Matches(*got, want))
         return Fail(1, fmt::format("expect: {} is {}, expected {}", c.target, got->dump(), want.dump()));
+    return {};
+}
+
+ScenarioResult ScenarioDriver::Touch(const ScenarioCommand& c) {
+    Button* b = _host.FindButton(c.target);
+    if (!b) {
+        if (_host.FindObject(c.target)) return Fail(2, fmt::format("touch: '{}' has no button", c.target));
+        return Fail(2, fmt::format("touch: no object at '{}'", c.target));
+    }
+    const Canvas* canvas = b->gameObject().GetComponentInParent<Canvas>();
+    if (!canvas) return Fail(1, fmt::format("touch: '{}' is not on a canvas", c.target));
+    if (!b->isActiveAndEnabled()) return Fail(1, fmt::format("touch: the button '{}' is not shown", c.target));
+    // A finger lands on whatever is drawn on top at the button's centre.
+    const glm::vec2 at = b->DrawRect().center();
+    GameObject* hit = canvas->TapTargetAt(at);
+    if (hit != &b->gameObject()) {
+        const Graphic* top = canvas->RaycastAt(at);
+        return Fail(1, fmt::format("touch: a tap on the centre of '{}' lands on '{}'", c.target,
+                                   top ? top->gameObject().Path() : std::string("nothing")));
+    }
+    if (!b->Press())
+        return Fail(1, fmt::format("touch: the button '{}' is not interactable", c.target));
     return {};
 }
 

@@ -33,6 +33,7 @@ private:
     ScenarioResult Execute(const ScenarioCommand& c);
     ScenarioResult WalkTo(const ScenarioCommand& c);
     ScenarioResult Expect(const ScenarioCommand& c);
+    ScenarioResult Touch(const ScenarioCommand& c);
     void Step();
     void RunFrames(long long n);
     ScenarioResult Fail(int code, const std::string& what) const;

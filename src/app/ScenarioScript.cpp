@@ -106,6 +106,11 @@ ScenarioCommand ParseLine(const std::string& cmd, const std::string& rest) {
         c.target = NameArgument(rest, options);
         if (c.target.empty() || !options.empty()) throw LineError{"usage: tap BUTTON-PATH"};
         c.kind = K::Tap;
+    } else if (cmd == "touch") {
+        std::vector<std::string> options;
+        c.target = NameArgument(rest, options);
+        if (c.target.empty() || !options.empty()) throw LineError{"usage: touch BUTTON-PATH"};
+        c.kind = K::Touch;
     } else if (cmd == "key") {
         expectArgs(1, "key NAME");
         auto k = KeyFromName(args[0]);

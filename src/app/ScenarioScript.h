@@ -8,7 +8,7 @@
 #include "platform/input/Key.h"
 
 struct ScenarioCommand {
-    enum class Kind { Wait, Frames, Joystick, Release, WalkTo, Tap, Key, Ad, Pause, Resume, Dump, Expect, Quit };
+    enum class Kind { Wait, Frames, Joystick, Release, WalkTo, Tap, Touch, Key, Ad, Pause, Resume, Dump, Expect, Quit };
 
     Kind kind = Kind::Wait;
     int line = 0;

@@ -10,6 +10,8 @@
 #include "persistence/DateTime.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/tween/TweenEngine.h"
 #include "screens/PanelBase.h"
 
@@ -86,6 +88,31 @@ TEST_F(ScenarioDriverTest, WalkToGivesUpAfterItsTimeOut) {
         << r.message;
     EXPECT_FALSE(host.joystick()->IsHeld());
     EXPECT_NEAR(d.gameSeconds(), 2.0, 0.05);
+}
+
+TEST_F(ScenarioDriverTest, TouchGoesThroughWhatIsDrawnOnTop) {
+    const ScenarioScript open = Script("touch Canvas/OpenButton\ntouch Canvas/TestPanel/Visual/CountButton\n");
+    ScenarioDriver d(host, open);
+    ASSERT_EQ(d.Run().exitCode, 0);
+    EXPECT_EQ(host.clicks(), 1);
+
+    // A full-screen image over everything takes the finger.
+    GameObject* blocker = host.scene().CreateGameObject("Blocker", &host.scene().Find("Canvas")->transform());
+    blocker->AddComponent<RectTransform>()->StretchToParent();
+    blocker->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    const ScenarioScript covered = Script("touch Canvas/TestPanel/Visual/CountButton\n");
+    ScenarioDriver d2(host, covered);
+    const ScenarioResult r = d2.Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message,
+              "script test.script:1: touch: a tap on the centre of 'Canvas/TestPanel/Visual/CountButton' lands on "
+              "'Canvas/Blocker'");
+    EXPECT_EQ(host.clicks(), 1);
+    // tap presses by path whatever covers the button.
+    const ScenarioScript tap = Script("tap Canvas/TestPanel/Visual/CountButton\n");
+    ScenarioDriver d3(host, tap);
+    EXPECT_EQ(d3.Run().exitCode, 0);
+    EXPECT_EQ(host.clicks(), 2);
 }
 
 TEST_F(ScenarioDriverTest, WalkToSaysWhenTheJoystickIsHidden) {
@@ -209,6 +236,9 @@ TEST(HeadlessRunner, WritesTheDumpAndReportsBadScripts) {
     ASSERT_EQ(j["panels"].size(), 1u);
     EXPECT_EQ(j["panels"][0]["name"], "Canvas/TestPanel");
     EXPECT_EQ(j["panels"][0]["shown"], true);
+    EXPECT_NE(j["buttons"].dump().find("{\"path\":\"Canvas/TestPanel/Visual/CloseButton\",\"pressable\":true}"),
+              std::string::npos)
+        << j["buttons"].dump();
 
     std::ofstream(script) << "wait 1\nfly away\n";
     testing::internal::CaptureStderr();

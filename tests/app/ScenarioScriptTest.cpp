@@ -66,6 +66,7 @@ TEST(ScenarioScript, BadLinesAreReportedWithFileAndLine) {
         {"walk-to \"Bank", "missing closing quote"},
         {"walk-to \"Bank\" -4", "not a positive number"},
         {"tap", "usage: tap"},
+        {"touch", "usage: touch BUTTON-PATH"},
         {"key Hyper", "unknown key 'Hyper'"},
         {"ad maybe", "'maybe' is not one of finished, skipped, failed, no-connection"},
         {"pause 3", "usage: pause"},
