@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fstream>
 
 std::vector<ScenarioDump::Entry>& ScenarioDump::entries() {
@@ -38,7 +39,14 @@ nlohmann::json ScenarioDump::Collect() {
     nlohmann::json out = nlohmann::json::object();
     // A section may register others while it runs; iterate over a copy.
     const std::vector<Entry> copy = entries();
-    for (const Entry& e : copy) out[e.name] = e.section ? e.section() : nlohmann::json();
+    for (const Entry& e : copy) {
+        // One broken section must not cost the tester the rest of the dump.
+        try {
+            out[e.name] = e.section ? e.section() : nlohmann::json();
+        } catch (const std::exception& ex) {
+            out[e.name] = nlohmann::json{{"error", ex.what()}};
+        }
+    }
     return out;
 }
 

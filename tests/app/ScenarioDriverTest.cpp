@@ -211,9 +211,11 @@ TEST(ScenarioDump, SectionsAreCollectedAndReplacedByName) {
     ScenarioDump::AddSection("wallet", [] { return nlohmann::json{{"dollars", 7}}; });
     ScenarioDump::AddSection("bots", [] { return nlohmann::json::array(); });
     EXPECT_EQ(ScenarioDump::SectionNames(), (std::vector<std::string>{"wallet", "bots"}));
+    ScenarioDump::AddSection("broken", []() -> nlohmann::json { return nlohmann::json(3).at("x"); });
     const nlohmann::json j = ScenarioDump::Collect();
     EXPECT_EQ(j["wallet"]["dollars"], 7);
     EXPECT_TRUE(j["bots"].is_array());
+    EXPECT_TRUE(j["broken"].contains("error"));
     std::string error;
     EXPECT_FALSE(ScenarioDump::WriteFile("/nonexistent-dir/x.json", &error));
     EXPECT_NE(error.find("cannot write dump file /nonexistent-dir/x.json"), std::string::npos);
