@@ -434,6 +434,21 @@ TEST_F(TweenTest, RelativeAndIntAndColour) {
     EXPECT_EQ(n, 10);
 }
 
+TEST_F(TweenTest, ValueTypeFollowsTheGetterAndLargeCountsStayExact) {
+    float f = 0;
+    Tweens::To([&] { return f; }, [&](float x) { f = x; }, 1, 1.0f).SetEase(Ease::Linear);  // int literal end
+    long long money = 20000001;
+    std::vector<long long> shown;
+    Tweens::To([&] { return money; }, [&](long long m) { money = m; shown.push_back(m); }, 20000100, 1.0f)
+        .SetEase(Ease::Linear);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(f, 0.25f) << "a float getter makes a float tween";
+    EXPECT_EQ(money, 20000026);  // 20000001 + 24.75, nearest
+    Step(0.25f, 3);
+    EXPECT_EQ(money, 20000100);
+    EXPECT_EQ(shown.back(), 20000100);
+}
+
 TEST_F(TweenTest, HandleIsSafeAfterTheTweenEndedAndItsSlotWasReused) {
     float v = 0, w = 0;
     Tween old = FloatTween(v, 1, 0.25f);

@@ -49,6 +49,7 @@ struct Slot {
     Transform* transform = nullptr;
     float jumpPower = 0;
     int numJumps = 1;
+    std::uint32_t raw = 0;  // own index, for reaching the cold part
     // Sequence state.
     std::uint32_t firstItem = kNone;
     std::uint32_t lastItem = kNone;
@@ -64,6 +65,10 @@ struct Cold {
     const void* target = nullptr;
     std::shared_ptr<Object::Life> life;
     glm::vec4 lookPoint{0.0f};
+    TweenGetterD getterD;
+    TweenSetterD setterD;
+    double fromD = 0;
+    double toD = 0;
     glm::vec3 lookUp{0, 1, 0};
     std::uint32_t parent = kNone;
 };
@@ -164,6 +169,8 @@ struct Engine {
     Slot& S(std::uint32_t raw) { return IsSeq(raw) ? sequences[raw & ~kSequenceBit] : tweeners[raw]; }
     Cold& C(std::uint32_t raw) { return IsSeq(raw) ? sequenceCold[raw & ~kSequenceBit] : tweenerCold[raw]; }
 
+    Cold& ColdOf(const Slot& s) { return C(s.raw); }
+
     Slot* Find(TweenId id) {
         if (id.generation == 0) return nullptr;
         const std::uint32_t i = id.index & ~kSequenceBit;
@@ -192,6 +199,7 @@ struct Engine {
         s.generation = gen;
         s.alive = true;
         s.isSequence = isSequence;
+        s.raw = raw;
         Cold& c = C(raw);
         c.target = nullptr;
         c.lookUp = glm::vec3(0, 1, 0);
@@ -234,6 +242,8 @@ struct Engine {
         Cold& c = C(raw);
         s.setter.Reset();
         c.getter.Reset();
+        c.getterD.Reset();
+        c.setterD.Reset();
         c.onStart.Reset();
         c.onUpdate.Reset();
         c.onComplete.Reset();
@@ -312,8 +322,12 @@ struct Engine {
         Cold& c = C(raw);
         if (s.property != TweenEngine::Property::Custom) s.from = ReadProperty(s);
         else if (c.getter) s.from = c.getter();
+        if (s.kind == TweenEngine::Kind::Integer && c.getterD) c.fromD = c.getterD();
         if (!resolveEnd) return;
         switch (s.kind) {
+        case TweenEngine::Kind::Integer:
+            if (s.relative) c.toD += c.fromD;
+            break;
         case TweenEngine::Kind::Lerp:
         case TweenEngine::Kind::Jump:
             if (s.relative) s.to += s.from;
@@ -338,6 +352,8 @@ struct Engine {
                 const glm::quat a(s.from.w, s.from.x, s.from.y, s.from.z), b(s.to.w, s.to.x, s.to.y, s.to.z);
                 const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
                 distance = glm::degrees(2.0f * std::acos(d));
+            } else if (s.kind == TweenEngine::Kind::Integer) {
+                distance = static_cast<float>(std::abs(c.toD - c.fromD));
             } else {
                 distance = glm::length(s.to - s.from);
             }
@@ -350,6 +366,13 @@ struct Engine {
     void Apply(Slot& s, float e, float cycle) {
         glm::vec4 v;
         switch (s.kind) {
+        case TweenEngine::Kind::Integer: {
+            Cold& c = ColdOf(s);
+            double d = c.fromD + (c.toD - c.fromD) * static_cast<double>(e);
+            if (s.loopType == LoopType::Incremental && cycle > 0) d += (c.toD - c.fromD) * static_cast<double>(cycle);
+            c.setterD(d);
+            return;
+        }
         case TweenEngine::Kind::LookAt: {
             const glm::quat a(s.from.w, s.from.x, s.from.y, s.from.z), b(s.to.w, s.to.x, s.to.y, s.to.z);
             const glm::quat q = glm::slerp(a, b, e);
@@ -714,6 +737,21 @@ TweenId TweenEngine::CreateCustom(TweenGetter getter, TweenSetter setter, const 
     return id;
 }
 
+TweenId TweenEngine::CreateInteger(TweenGetterD getter, TweenSetterD setter, double end, float duration) {
+    Engine& e = E();
+    const TweenId id = e.Allocate(false);
+    Slot& s = e.S(id.index);
+    s.kind = Kind::Integer;
+    s.property = Property::Custom;
+    s.duration = std::max(0.0f, duration);
+    Cold& c = e.C(id.index);
+    c.getterD = std::move(getter);
+    c.setterD = std::move(setter);
+    c.fromD = 0;
+    c.toD = end;
+    return id;
+}
+
 TweenId TweenEngine::CreateTransform(Transform& transform, Property property, Kind kind, const glm::vec4& end,
                                      float duration) {
     Engine& e = E();
@@ -874,12 +912,17 @@ void TweenEngine::ChangeEndValue(TweenId id, const glm::vec4& end, float duratio
     if (!s || s->isSequence || s->inSequence) return;
     if (duration >= 0) s->duration = duration;
     if (s->kind == Kind::LookAt) e.C(id.index).lookPoint = end;
+    else if (s->kind == Kind::Integer) e.C(id.index).toD = end.x;
     else s->to = end;
     if (!snapStartValue && !s->started) return;  // resolved when it starts
     // Resolve the new end against the current value (shortest way, look direction).
     const glm::vec4 keep = s->from;
+    const double keepD = e.C(id.index).fromD;
     e.CaptureStart(id.index, true);
-    if (!snapStartValue) s->from = keep;
+    if (!snapStartValue) {
+        s->from = keep;
+        e.C(id.index).fromD = keepD;
+    }
     s->started = true;
     Engine::UpdateFast(*s);
 }

@@ -26,6 +26,9 @@ enum class RotateMode : std::uint8_t { Fast, FastBeyond360 };
 using TweenCallback = InplaceFunction<void(), 48>;
 using TweenSetter = InplaceFunction<void(const glm::vec4&), 32>;
 using TweenGetter = InplaceFunction<glm::vec4(), 32>;
+// Integer tweens run in double so large counts (money) stay exact.
+using TweenSetterD = InplaceFunction<void(double), 32>;
+using TweenGetterD = InplaceFunction<double(), 32>;
 
 class TweenEngine {
 public:
@@ -45,9 +48,10 @@ public:
     static int ActiveCount();
 
     // Creation (used by Tweens and the shortcuts).
-    enum class Kind : std::uint8_t { Lerp, EulerFast, EulerBeyond, LookAt, Jump };
+    enum class Kind : std::uint8_t { Lerp, EulerFast, EulerBeyond, LookAt, Jump, Integer };
     enum class Property : std::uint8_t { Custom, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
     static TweenId CreateCustom(TweenGetter getter, TweenSetter setter, const glm::vec4& end, float duration);
+    static TweenId CreateInteger(TweenGetterD getter, TweenSetterD setter, double end, float duration);
     static TweenId CreateTransform(Transform& transform, Property property, Kind kind, const glm::vec4& end,
                                    float duration);
     static void SetJump(TweenId id, float jumpPower, int numJumps);

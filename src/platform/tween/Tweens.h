@@ -1,6 +1,7 @@
 // Creating tweens: plain values through a getter and setter, sequences, and transform shortcuts.
 #pragma once
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include "platform/tween/Tween.h"
 
@@ -11,29 +12,23 @@ public:
     // Pre-sizes the pools (the game asks for 50000 tweens and 4000 sequences).
     static void SetTweensCapacity(int tweeners, int sequences) { TweenEngine::SetCapacity(tweeners, sequences); }
 
-    // Tweens a value read by getter at start and written by setter on every step.
-    template <typename G, typename S>
-    static Tween To(G&& getter, S&& setter, float end, float duration) {
-        return Make<float>(std::forward<G>(getter), std::forward<S>(setter), glm::vec4(end, 0, 0, 0), duration);
-    }
-    // Integers round to the nearest (halves to even) on every step.
-    template <typename G, typename S>
-    static Tween To(G&& getter, S&& setter, int end, float duration) {
-        return Make<int>(std::forward<G>(getter), std::forward<S>(setter), glm::vec4(static_cast<float>(end), 0, 0, 0),
-                         duration);
-    }
-    template <typename G, typename S>
-    static Tween To(G&& getter, S&& setter, const glm::vec2& end, float duration) {
-        return Make<glm::vec2>(std::forward<G>(getter), std::forward<S>(setter), glm::vec4(end, 0, 0), duration);
-    }
-    template <typename G, typename S>
-    static Tween To(G&& getter, S&& setter, const glm::vec3& end, float duration) {
-        return Make<glm::vec3>(std::forward<G>(getter), std::forward<S>(setter), glm::vec4(end, 0), duration);
-    }
-    // Colours are glm::vec4 (red, green, blue, alpha).
-    template <typename G, typename S>
-    static Tween To(G&& getter, S&& setter, const glm::vec4& end, float duration) {
-        return Make<glm::vec4>(std::forward<G>(getter), std::forward<S>(setter), end, duration);
+    // Tweens a value read by getter at start and written by setter on every step. The value's
+    // type is the getter's: float, an integer type, glm::vec2, glm::vec3 or glm::vec4 (colours).
+    // Integers are interpolated in double and rounded to the nearest (halves to even) on every step.
+    template <typename G, typename S, typename E>
+    static Tween To(G&& getter, S&& setter, const E& end, float duration) {
+        using T = std::decay_t<std::invoke_result_t<G&>>;
+        if constexpr (std::is_integral_v<T>) {
+            TweenGetterD g = [get = std::forward<G>(getter)]() { return static_cast<double>(get()); };
+            TweenSetterD s = [set = std::forward<S>(setter)](double v) { set(static_cast<T>(std::nearbyint(v))); };
+            return Tween(TweenEngine::CreateInteger(std::move(g), std::move(s), static_cast<double>(end), duration));
+        } else {
+            static_assert(std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, glm::vec2> ||
+                              std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>,
+                          "tweens run on float, integers, glm::vec2, glm::vec3 or glm::vec4");
+            using V = std::conditional_t<std::is_same_v<T, double>, float, T>;
+            return Make<V>(std::forward<G>(getter), std::forward<S>(setter), Widen<V>(static_cast<V>(end)), duration);
+        }
     }
     template <typename G, typename S>
     static Tween DOColor(G&& getter, S&& setter, const glm::vec4& end, float duration) {
@@ -54,7 +49,7 @@ public:
 private:
     template <typename T>
     static glm::vec4 Widen(const T& v) {
-        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>) return glm::vec4(static_cast<float>(v), 0, 0, 0);
+        if constexpr (std::is_same_v<T, float>) return glm::vec4(v, 0, 0, 0);
         else if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec4(v, 0, 0);
         else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec4(v, 0);
         else return v;
@@ -62,7 +57,6 @@ private:
     template <typename T>
     static T Narrow(const glm::vec4& v) {
         if constexpr (std::is_same_v<T, float>) return v.x;
-        else if constexpr (std::is_same_v<T, int>) return static_cast<int>(std::nearbyint(v.x));
         else if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec2(v);
         else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec3(v);
         else return v;
