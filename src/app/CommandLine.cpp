@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "app/GameRuntime.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveTool.h"
 #include "app/SettingsTool.h"
+#include "services/GameSettingsLoader.h"
 #include "app/WindowOptions.h"
+#include "platform/Application.h"
 #include "platform/DataFolder.h"
+#include "platform/FrameDriver.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -16,11 +20,12 @@ namespace {
 int RunHeadlessFrames(int frames) {
     Scene scene;
     Scene::SetCurrent(&scene);
-    for (int i = 0; i < frames; ++i) {
-        scene.RunStart();
-        scene.RunUpdate();
-        scene.RunLateUpdate();
-        scene.FlushDestroyed();
+    {
+        FrameDriver driver(scene);
+        GameRuntime::BuildScene(scene, driver);
+        driver.Run(frames);
+        // The save and other quit handlers run while the scene is still whole.
+        Application::Quit();
     }
     Scene::SetCurrent(nullptr);
     return 0;
@@ -45,6 +50,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script ends");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log and caches");
+    std::string settingsUrl;
+    app.add_option("--settings-url", settingsUrl, "Fetch the remote settings document from this http(s) address");
     WindowOptions window;
     app.add_option("--width", window.width, "Window width in pixels (the game keeps its portrait aspect)")
         ->check(CLI::PositiveNumber);
@@ -63,6 +70,18 @@ int RunCommandLine(int argc, char** argv) {
         return 2;
     }
     if (seedOption->count() > 0) script.seed = seed;
+    if (!settingsUrl.empty()) {
+        std::string why;
+        if (!GameSettingsLoader::IsAcceptedUrl(settingsUrl, why)) {
+            std::fprintf(stderr, "coinstack: --settings-url: %s\n", why.c_str());
+            return 2;
+        }
+    }
+    GameRuntimeOptions runtime;
+    runtime.dataDir = script.dataDir;
+    runtime.settingsUrl = settingsUrl;
+    runtime.seed = script.seed;
+    GameRuntime::Configure(runtime);
     if (!script.scriptPath.empty()) {
         if (!headless) {
             std::fprintf(stderr, "coinstack: --script needs --headless\n");
@@ -71,8 +90,9 @@ int RunCommandLine(int argc, char** argv) {
         return RunHeadlessScript(script);
     }
     if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames);
-    if (!script.dataDir.empty()) DataFolder::SetOverride(script.dataDir);
     window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
     window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
+    if (GameRuntime::HasWorldBuilder())
+        window.sceneBuilder = [](Scene& scene) { GameRuntime::BuildScene(scene, *FrameDriver::Current()); };
     return RunWindowedGame(window);
 }

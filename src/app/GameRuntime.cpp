@@ -1,0 +1,67 @@
+#include "app/GameRuntime.h"
+#include <filesystem>
+#include "app/SettingsTool.h"
+#include "platform/DataFolder.h"
+#include "platform/GameObject.h"
+#include "platform/Debug.h"
+#include "platform/Random.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenEngine.h"
+#include "services/GameSettingsLoader.h"
+
+namespace {
+GameRuntime::WorldBuilder g_worldBuilder;
+std::vector<std::string> g_settingsWarnings;
+// Physics before fixed-step tweens: a tween that follows a body sees this step's pose.
+constexpr int kPhysicsOrder = 0;
+constexpr int kFixedTweenOrder = 10;
+constexpr int kFrameTweenOrder = 10;
+}  // namespace
+
+GameSystems::GameSystems(FrameDriver& driver) : _driver(&driver) {}
+
+GameSystems::~GameSystems() = default;
+
+void GameSystems::OnDestroy() {
+    // The driver may already be gone when the whole scene is torn down; the hooks check our
+    // liveness themselves, so leaving them in a dying driver is harmless.
+    if (FrameDriver::Current() == _driver)
+        for (auto id : _hooks) _driver->RemoveHook(id);
+    _hooks.clear();
+}
+
+GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
+    GameObject* root = scene.CreateGameObject("GameSystems");
+    auto* systems = root->AddComponent<GameSystems>(driver);
+    systems->_physics = std::make_unique<PhysicsWorld>(scene);
+    PhysicsWorld* world = systems->_physics.get();
+    Ref<GameSystems> alive = systems;
+    systems->_hooks.push_back(driver.AddFixedHook(
+        [world, alive](float dt) {
+            if (alive) world->Step(dt);
+        },
+        kPhysicsOrder));
+    systems->_hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, kFixedTweenOrder));
+    systems->_hooks.push_back(
+        driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+    if (g_worldBuilder) g_worldBuilder(scene);
+    return systems;
+}
+
+void GameRuntime::Configure(const GameRuntimeOptions& options) {
+    if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+    std::string error;
+    if (!DataFolder::Ensure(&error)) Debug::LogWarning("Data folder unavailable: " + error);
+    if (options.seed) Random::InitState(*options.seed);
+    const std::string local = options.localSettingsPath.empty() ? FindLocalSettingsPath() : options.localSettingsPath;
+    const GameSettingsLoadReport report =
+        GameSettingsLoader::Load(local, options.settingsUrl, DataFolder::Path().string());
+    g_settingsWarnings = report.warnings;
+    for (const auto& w : report.warnings) Debug::LogWarning(w);
+}
+
+void GameRuntime::SetWorldBuilder(WorldBuilder builder) { g_worldBuilder = std::move(builder); }
+bool GameRuntime::HasWorldBuilder() { return static_cast<bool>(g_worldBuilder); }
+const std::vector<std::string>& GameRuntime::SettingsWarnings() { return g_settingsWarnings; }
