@@ -14,6 +14,8 @@ btCollisionShape* MeshCollider::CreateShape() const {
     for (const glm::vec3& p : _points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
     // An empty mesh still gets a tiny body rather than an invalid shape.
     if (_points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+    // The collision margin sits outside the points: keep it thin so the hull keeps the mesh's size.
+    hull->setMargin(0.005f);
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
     return hull;
