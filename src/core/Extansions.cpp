@@ -163,3 +163,7 @@ std::string Extansions::ToFormatString(long long number) {
     }
     return out;
 }
+
+void Extansions::SetLocalRotationWithoutGlobal(Transform& transform, const glm::vec3& localEulerAngles) {
+    SetLocalRotationWithoutGlobal(transform, Transform::Euler(localEulerAngles));
+}

@@ -54,6 +54,10 @@ public:
         if (T* existing = baseObject.GetComponent<T>()) return existing;
         return baseObject.AddComponent<T>();
     }
+    template <typename T>
+    static T* CheckAndAddComponent(Component& baseObject) {
+        return CheckAndAddComponent<T>(baseObject.gameObject());
+    }
 
     // Per axis uniform in [p - s/2, p + s/2], drawn x, then y, then z.
     static glm::vec3 GetRandomPositionInside(const glm::vec3& position, const glm::vec3& size);
@@ -92,6 +96,7 @@ public:
     static Tween SetDissolve(Material& material, bool isActive, float duration);
     // Turns the parent so the transform keeps its world rotation while its local one becomes localRotation.
     static void SetLocalRotationWithoutGlobal(Transform& transform, const glm::quat& localRotation);
+    static void SetLocalRotationWithoutGlobal(Transform& transform, const glm::vec3& localEulerAngles);
 
     // Digits grouped by threes with one blank: 1234567 -> "1 234 567".
     static std::string ToFormatString(long long number);
