@@ -6,6 +6,8 @@
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    // Ended within its first step: the awaiting routine carries on by itself (see below).
+    if (p.startingInline) return std::noop_coroutine();
     // A failed inner routine ends the whole chain; the scheduler frees it.
     if (p.continuation && p.scheduler && !p.scheduler->IsFaulted(p.slot)) {
         p.scheduler->SetLeaf(p.slot, p.continuation);
@@ -26,12 +28,20 @@ void Routine::promise_type::unhandled_exception() noexcept {
     if (scheduler) scheduler->MarkFaulted(slot);
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+bool Routine::await_suspend(Handle outer) noexcept {
     auto& inner = _h.promise();
     const auto& op = outer.promise();
     inner.scheduler = op.scheduler;
     inner.slot = op.slot;
     inner.continuation = outer;
     if (op.scheduler) op.scheduler->SetLeaf(op.slot, _h);
-    return _h;
+    // The first step runs here rather than by handing over, so that a loop of nested
+    // routines that end at once does not deepen the stack (builds without tail calls).
+    inner.startingInline = true;
+    _h.resume();
+    inner.startingInline = false;
+    if (!_h.done()) return true;  // it waits; its end resumes the outer one
+    if (op.scheduler && op.scheduler->IsFaulted(op.slot)) return true;  // the chain is freed
+    if (op.scheduler) op.scheduler->SetLeaf(op.slot, outer);
+    return false;
 }

@@ -26,6 +26,8 @@ public:
         std::uint32_t slot = 0;
         // The routine awaiting this one, resumed when this one ends.
         std::coroutine_handle<> continuation;
+        // Set while the awaiting routine runs this one's first step itself.
+        bool startingInline = false;
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         // Nothing runs until the routine is started or awaited.
@@ -56,7 +58,7 @@ public:
 
     // Awaiting a routine runs it nested: the outer one resumes when it ends.
     bool await_ready() const noexcept { return !_h || _h.done(); }
-    std::coroutine_handle<> await_suspend(Handle outer) noexcept;
+    bool await_suspend(Handle outer) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -273,3 +273,19 @@ TEST_F(Routines, AHandleStopsItsRoutineThroughAnyComponent) {
     driver.Run(2);
     EXPECT_EQ(trace, (Trace{"t0"}));
 }
+
+TEST_F(Routines, NestedRoutinesEndingAtOnceDoNotDeepenTheStack) {
+    int count = 0;
+    auto instant = [](int* n) -> Routine {
+        ++*n;
+        co_return;
+    };
+    runner->StartRoutine([&]() -> Routine {
+        for (int i = 0; i < 200000; ++i) co_await instant(&count);
+        co_await NextFrame();
+        for (int i = 0; i < 3; ++i) co_await instant(&count);
+    });
+    EXPECT_EQ(count, 200000);
+    driver.Step(1 / 30.f);
+    EXPECT_EQ(count, 200003);
+}
