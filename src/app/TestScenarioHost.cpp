@@ -2,7 +2,6 @@
 #include <glm/glm.hpp>
 #include "app/ScenarioDump.h"
 #include "platform/Animation.h"
-#include "platform/FrameDriver.h"
 #include "platform/Time.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
@@ -58,24 +57,21 @@ GameObject* MakeButton(Scene& scene, const std::string& name, Transform* parent,
 
 }  // namespace
 
-TestScenarioHost::TestScenarioHost() {
-    Scene::SetCurrent(&_scene);
-    Input::Reset();
-    _driver = std::make_unique<FrameDriver>(_scene);
-    _driver->AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); });
-    _driver->AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); });
+TestScenarioHost::TestScenarioHost() : SceneScenarioHost(ownedScene) {
+    Scene& world = ownedScene;
+    Scene::SetCurrent(&world);
 
-    GameObject* canvasObj = _scene.CreateGameObject("Canvas");
+    GameObject* canvasObj = world.CreateGameObject("Canvas");
     canvasObj->AddComponent<Canvas>();
     canvasObj->AddComponent<RectTransform>();
     Transform* canvas = &canvasObj->transform();
 
-    GameObject* stick = Widget(_scene, "Joystick", canvas, {0.5f, 0}, {0, 200}, {320, 320});
-    _joystick = stick->AddComponent<FixedJoystick>();
+    GameObject* stick = Widget(world, "Joystick", canvas, {0.5f, 0}, {0, 200}, {320, 320});
+    FixedJoystick* joystick = stick->AddComponent<FixedJoystick>();
 
-    GameObject* open = MakeButton(_scene, "OpenButton", canvas, {0, 700}, "Open");
+    GameObject* open = MakeButton(world, "OpenButton", canvas, {0, 700}, "Open");
 
-    GameObject* panelObj = _scene.CreateGameObject("TestPanel", canvas);
+    GameObject* panelObj = world.CreateGameObject("TestPanel", canvas);
     panelObj->AddComponent<RectTransform>()->StretchToParent();
     Animation* anim = panelObj->AddComponent<Animation>();
     anim->AddClip("Show", 0.25f);
@@ -91,7 +87,7 @@ TestScenarioHost::TestScenarioHost() {
     panel->HideAnimations.push_back(hideAnim);
     _panel = panel;
 
-    GameObject* visual = Widget(_scene, "Visual", &panelObj->transform(), {0.5f, 0.5f}, {0, 0}, {900, 1100});
+    GameObject* visual = Widget(world, "Visual", &panelObj->transform(), {0.5f, 0.5f}, {0, 0}, {900, 1100});
     Image* bg = visual->AddComponent<Image>();
     bg->color = {1, 1, 1, 0.95f};
     bg->sprite = Sprite::Named("panel", SpriteShape::RoundedRectangle, 40);
@@ -100,10 +96,10 @@ TestScenarioHost::TestScenarioHost() {
     look->animation = anim;
     look->target = visual;
     look->poses = {UiClipAnimation::PopIn("Show"), UiClipAnimation::PopOut("Hide")};
-    GameObject* title = Widget(_scene, "Title", &visual->transform(), {0.5f, 1}, {0, -120}, {800, 120});
+    GameObject* title = Widget(world, "Title", &visual->transform(), {0.5f, 1}, {0, -120}, {800, 120});
     title->AddComponent<Text>()->text = "Test panel";
-    GameObject* count = MakeButton(_scene, "CountButton", &visual->transform(), {0, 100}, "0");
-    GameObject* close = MakeButton(_scene, "CloseButton", &visual->transform(), {0, -250}, "Close");
+    GameObject* count = MakeButton(world, "CountButton", &visual->transform(), {0, 100}, "0");
+    GameObject* close = MakeButton(world, "CloseButton", &visual->transform(), {0, -250}, "Close");
     _counterLabel = count->transform().Find("Label")->gameObject().GetComponent<Text>();
     visual->SetActive(false);
 
@@ -118,39 +114,27 @@ TestScenarioHost::TestScenarioHost() {
         if (Text* t = _counterLabel.Get()) t->text = std::to_string(_clicks);
     };
 
-    GameObject* player = _scene.CreateGameObject("Player");
+    GameObject* player = world.CreateGameObject("Player");
     player->tag = "Player";
-    player->AddComponent<TestWalker>()->joystick = _joystick;
-    _player = player;
-    _scene.CreateGameObject("Pad")->transform().SetPosition({4, 0, 6});
-    _scene.CreateGameObject("Far Away")->transform().SetPosition({1000, 0, 0});
+    player->AddComponent<TestWalker>()->joystick = joystick;
+    world.CreateGameObject("Pad")->transform().SetPosition({4, 0, 6});
+    world.CreateGameObject("Far Away")->transform().SetPosition({1000, 0, 0});
 }
 
 TestScenarioHost::~TestScenarioHost() {
     TweenEngine::KillAll();
-    _driver.reset();
-    if (Scene::Current() == &_scene) Scene::SetCurrent(nullptr);
-}
-
-std::optional<glm::vec3> TestScenarioHost::PlayerPosition() {
-    if (GameObject* p = _player.Get()) return p->transform().position();
-    return std::nullopt;
-}
-
-void TestScenarioHost::StepFrame() {
-    _driver->Step(FrameDelta());
-    Input::EndFrame();
+    if (Scene::Current() == &ownedScene) Scene::SetCurrent(nullptr);
 }
 
 void TestScenarioHost::RegisterDumpSections() {
     ScenarioDump::AddSection("test", [this] {
         nlohmann::json j;
         j["clicks"] = _clicks;
-        j["nextAd"] = ScenarioAdAnswerName(_nextAd);
+        j["nextAd"] = ScenarioAdAnswerName(nextAdAnswer());
         j["paused"] = _paused;
         j["idleSeconds"] = _idleSeconds;
         if (auto p = PlayerPosition()) j["player"] = {p->x, p->y, p->z};
-        if (FixedJoystick* js = _joystick.Get()) j["joystickHeld"] = js->IsHeld();
+        if (FixedJoystick* js = joystick()) j["joystickHeld"] = js->IsHeld();
         return j;
     });
 }

@@ -1,33 +1,33 @@
 // A plain scene for scenario scripts before the game world is hooked in: a walker, targets, a test panel.
 #pragma once
 #include <memory>
-#include "app/ScenarioHost.h"
+#include "app/SceneScenarioHost.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 
-class FixedJoystick;
-class FrameDriver;
-class GameObject;
 class PanelBase;
 class Text;
 
-class TestScenarioHost : public ScenarioHost {
+// Holds the scene so it exists before the host that steps it.
+struct TestSceneHolder {
+    Scene ownedScene;
+};
+
+class TestScenarioHost : private TestSceneHolder, public SceneScenarioHost {
 public:
     static constexpr float kWalkSpeed = 5.0f;
 
     TestScenarioHost();
     ~TestScenarioHost() override;
 
-    Scene& scene() override { return _scene; }
-    void StepFrame() override;
-    FixedJoystick* joystick() override { return _joystick.Get(); }
-    std::optional<glm::vec3> PlayerPosition() override;
-    void SetNextAdAnswer(ScenarioAdAnswer answer) override { _nextAd = answer; }
     void SetApplicationPaused(bool paused) override {
         _paused = paused;
-        ScenarioHost::SetApplicationPaused(paused);
+        SceneScenarioHost::SetApplicationPaused(paused);
     }
-    void AdvanceIdleTime(float seconds) override { _idleSeconds += seconds; }
+    void AdvanceIdleTime(float seconds) override {
+        _idleSeconds += seconds;
+        SceneScenarioHost::AdvanceIdleTime(seconds);
+    }
 
     // Registers the "test" dump section describing this scene.
     void RegisterDumpSections();
@@ -36,13 +36,8 @@ public:
     PanelBase* panel() const { return _panel.Get(); }
 
 private:
-    Scene _scene;
-    std::unique_ptr<FrameDriver> _driver;
-    Ref<FixedJoystick> _joystick;
-    Ref<GameObject> _player;
     Ref<PanelBase> _panel;
     Ref<Text> _counterLabel;
-    ScenarioAdAnswer _nextAd = ScenarioAdAnswer::Finished;
     bool _paused = false;
     float _idleSeconds = 0;
     int _clicks = 0;

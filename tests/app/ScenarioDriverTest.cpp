@@ -5,7 +5,10 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioDump.h"
+#include "app/SceneScenarioHost.h"
 #include "app/TestScenarioHost.h"
+#include "platform/Camera.h"
+#include "platform/Time.h"
 #include "core/ConditionalPerformer.h"
 #include "persistence/DateTime.h"
 #include "platform/input/FixedJoystick.h"
@@ -307,6 +310,64 @@ TEST(HeadlessRunner, DumpsEveryGateWithItsBlockers) {
     ASSERT_FALSE(mine.is_null()) << j["performers"].dump();
     EXPECT_EQ(mine["blocked"], true);
     EXPECT_EQ(mine["blockers"], nlohmann::json::array({"UpgradeScreen"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Walks relative to the main camera's heading, as the player's movement does.
+class CameraRelativeWalker : public Component {
+public:
+    Ref<FixedJoystick> joystick;
+    void FixedUpdate() override {
+        FixedJoystick* j = joystick.Get();
+        const Camera* cam = Camera::main();
+        if (!j || !cam) return;
+        glm::vec2 d = j->Direction();
+        if (glm::dot(d, d) < 1e-10f) return;
+        d = glm::normalize(d);
+        const glm::vec3 v = Transform::Euler({0, cam->transform().eulerAngles().y, 0}) * glm::vec3(d.x, 0, d.y);
+        transform().Translate(v * 4.0f * Time::fixedDeltaTime());
+    }
+};
+
+TEST(SceneScenarioHost, WalkToSteersRelativeToTheCameraAndFindsThePlayerByTag) {
+    Scene scene;
+    Scene::SetCurrent(&scene);
+    {
+        SceneScenarioHost host(scene);
+        GameObject* canvas = scene.CreateGameObject("Canvas");
+        auto* stick = scene.CreateGameObject("Joystick", &canvas->transform())->AddComponent<FixedJoystick>();
+        GameObject* camObj = scene.CreateGameObject("Main Camera");
+        camObj->tag = "MainCamera";
+        camObj->AddComponent<Camera>();
+        camObj->transform().SetEulerAngles({30, 90, 0});
+        GameObject* hero = scene.CreateGameObject("Hero");
+        hero->tag = "Player";
+        hero->AddComponent<CameraRelativeWalker>()->joystick = stick;
+        scene.CreateGameObject("Goal")->transform().SetPosition({-3, 0, 5});
+
+        EXPECT_EQ(host.joystick(), stick);
+        EXPECT_NEAR(host.CameraHeading(), 90.0f, 1e-3f);
+        std::string error;
+        const auto s = ScenarioScript::Parse("walk-to \"Goal\" 10\n", "cam.script", &error);
+        ASSERT_TRUE(s) << error;
+        ScenarioDriver d(host, *s);
+        const ScenarioResult r = d.Run();
+        ASSERT_EQ(r.exitCode, 0) << r.message;
+        const glm::vec3 p = *host.PlayerPosition();
+        EXPECT_LE(glm::length(glm::vec2(p.x + 3, p.z - 5)), ScenarioDriver::kArriveDistance);
+        // A straight line: about 5.83 units at 4 units per second.
+        EXPECT_NEAR(d.gameSeconds(), 5.83 / 4.0, 0.2);
+
+        int answers = 0;
+        host.onAdAnswer = [&](ScenarioAdAnswer a) { answers += a == ScenarioAdAnswer::NoConnection ? 1 : 0; };
+        host.SetNextAdAnswer(ScenarioAdAnswer::NoConnection);
+        EXPECT_EQ(answers, 1);
+        TweenEngine::KillAll();
+    }
+    Scene::SetCurrent(nullptr);
 }
 
 }  // namespace
