@@ -2,7 +2,8 @@
 #   # expect-exit: N            exit code (0 unless given)
 #   # expect-error: TEXT        stderr contains TEXT
 #   # expect: a.b.0.c = VALUE   the final dump's value at that path (true/false for booleans)
-# Called as: cmake -DBINARY=... -DSCRIPT=... -DDUMP=... -P run_scenario.cmake
+# Each run starts from an empty data folder (no save), so a script plays a first start.
+# Called as: cmake -DBINARY=... -DSCRIPT=... -DDUMP=... -DDATA_DIR=... -P run_scenario.cmake
 file(STRINGS "${SCRIPT}" header REGEX "^# expect")
 set(want_exit 0)
 set(want_errors "")
@@ -18,7 +19,9 @@ foreach(line IN LISTS header)
 endforeach()
 
 file(REMOVE "${DUMP}")
-execute_process(COMMAND "${BINARY}" --headless --script "${SCRIPT}" --dump "${DUMP}" --seed 1
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
+execute_process(COMMAND "${BINARY}" --headless --script "${SCRIPT}" --dump "${DUMP}" --seed 1 --data-dir "${DATA_DIR}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL want_exit)
   message(FATAL_ERROR "exit code ${code}, expected ${want_exit}\nstdout:\n${out}\nstderr:\n${err}")

@@ -4,7 +4,8 @@ foreach(script IN LISTS scenario_scripts)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:coinstack> -DSCRIPT=${script}
-      -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.json -P ${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
+      -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.json
+      -DDATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/scenario-data/${name} -P ${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
   set_tests_properties(scenario.${name} PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
     LABELS scenario TIMEOUT 120)
