@@ -2,17 +2,23 @@
 #   # expect-exit: N            exit code (0 unless given)
 #   # expect-error: TEXT        stderr contains TEXT
 #   # expect: a.b.0.c = VALUE   the final dump's value at that path (true/false for booleans)
+#   # save: PATH                start from this save file (relative to the script's folder),
+#                               copied into the data folder as GameData.dat
 # Each run starts from an empty data folder (no save), so a script plays a first start.
 # Called as: cmake -DBINARY=... -DSCRIPT=... -DDUMP=... -DDATA_DIR=... -P run_scenario.cmake
-file(STRINGS "${SCRIPT}" header REGEX "^# expect")
+file(STRINGS "${SCRIPT}" header REGEX "^# (expect|save)")
 set(want_exit 0)
 set(want_errors "")
 set(want_values "")
+set(start_save "")
 foreach(line IN LISTS header)
   if(line MATCHES "^# expect-exit: *([0-9]+)")
     set(want_exit ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-error: *(.+)$")
     list(APPEND want_errors "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# save: *(.+)$")
+    get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
+    get_filename_component(start_save "${CMAKE_MATCH_1}" ABSOLUTE BASE_DIR "${script_dir}")
   elseif(line MATCHES "^# expect: *(.+)$")
     list(APPEND want_values "${CMAKE_MATCH_1}")
   endif()
@@ -21,6 +27,12 @@ endforeach()
 file(REMOVE "${DUMP}")
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
+if(start_save)
+  if(NOT EXISTS "${start_save}")
+    message(FATAL_ERROR "save file ${start_save} named in ${SCRIPT} does not exist")
+  endif()
+  file(COPY_FILE "${start_save}" "${DATA_DIR}/GameData.dat")
+endif()
 execute_process(COMMAND "${BINARY}" --headless --script "${SCRIPT}" --dump "${DUMP}" --seed 1 --data-dir "${DATA_DIR}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL want_exit)
