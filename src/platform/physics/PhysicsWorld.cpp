@@ -9,6 +9,7 @@
 #include <vector>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtx/quaternion.hpp>
+#include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
@@ -345,7 +346,8 @@ struct PhysicsWorld::Impl {
         }
         world.addRigidBody(b.body.get(), kin ? kKinematic : kDynamic, kin ? kKinematicMask : kDynamicMask);
         if (!rb->_useGravity) b.body->setGravity(btVector3(0, 0, 0));
-        b.body->forceActivationState(kin ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        // A moving kinematic body does not wake what hangs on it, so hinged bodies never sleep.
+        b.body->forceActivationState(kin || UsedByConstraint(b) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         b.body->activate(true);
         b.inWorld = true;
         b.kinematic = kin;
@@ -721,6 +723,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 
 void PhysicsWorld::SetSolverIterations(int iterations) { _impl->world.getSolverInfo().m_numIterations = std::max(iterations, 1); }
 int PhysicsWorld::solverIterations() const { return _impl->world.getSolverInfo().m_numIterations; }
+
+std::uint64_t PhysicsWorld::AttachTo(FrameDriver& driver, int order) {
+    return driver.AddFixedHook([this](float dt) { Step(dt); }, order);
+}
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodyEntries.size()); }
 int PhysicsWorld::OverlapCount() const { return static_cast<int>(_impl->overlaps.size()); }

@@ -1,8 +1,10 @@
 // The rigid-body simulation of one scene: bodies, colliders, trigger zones and joints.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <glm/glm.hpp>
 
+class FrameDriver;
 class Scene;
 class Collider;
 class Rigidbody;
@@ -16,6 +18,18 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// Whoever builds a scene creates its world and steps it in the fixed step (AttachTo does that).
+// Components find the world through their scene: bodies, colliders and hinges join it when
+// enabled and leave when disabled or destroyed; their physics objects are built at the next step,
+// so settings made right after AddComponent apply.
+//
+// Each step: spring chains pose their slots, scene poses go in (kinematic bodies, static and
+// trigger colliders follow their transforms; a dynamic body follows only when placed), the
+// simulation runs, dynamic bodies write their poses back, then trigger messages are sent:
+// OnTriggerEnter/Exit(other) to the enabled components of both objects, once per pair of
+// colliders, in the order the colliders joined. A trigger zone meets every other zone, body and
+// walking capsule (no rigid body is needed on either side); static solids never meet zones.
+// A collider that is disabled, deactivated or destroyed is left at once by everything it touched.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -32,6 +46,8 @@ public:
 
     // One fixed step: scene poses into the simulation, simulate, poses back, trigger events.
     void Step(float dt);
+    // Registers Step as a fixed-step hook of the driver; returns the hook id.
+    std::uint64_t AttachTo(FrameDriver& driver, int order = 0);
     long long stepCount() const { return _stepCount; }
 
     // Contact and constraint solver passes per step (10 by default; spring chains do not use them).
