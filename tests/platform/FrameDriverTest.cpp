@@ -138,3 +138,27 @@ TEST(FrameDriver, HeadlessRunIsDeterministic) {
     EXPECT_EQ(PlayHeadless(11), first);
     EXPECT_NE(PlayHeadless(12), first);
 }
+
+TEST(FrameDriver, TimeReadInsideAPhysicsStepIsTheStepsTime) {
+    struct Reader : Component {
+        std::vector<float> fixedDeltas, fixedTimes;
+        std::vector<bool> inStep;
+        void FixedUpdate() override {
+            fixedDeltas.push_back(Time::deltaTime());
+            fixedTimes.push_back(Time::time());
+            inStep.push_back(Time::inFixedTimeStep());
+        }
+        void Update() override { inStep.push_back(Time::inFixedTimeStep()); }
+    };
+    Scene scene;
+    FrameDriver driver(scene);
+    auto* r = scene.CreateGameObject("R")->AddComponent<Reader>();
+    Time::SetTimeScale(2);
+    driver.Step(0.02f);  // 0.04 s of game time: two steps of 0.02
+    EXPECT_EQ(r->fixedDeltas, (std::vector<float>{0.02f, 0.02f}));
+    ASSERT_EQ(r->fixedTimes.size(), 2u);
+    EXPECT_NEAR(r->fixedTimes[0], 0.02f, 1e-6f);
+    EXPECT_NEAR(r->fixedTimes[1], 0.04f, 1e-6f);
+    EXPECT_EQ(r->inStep, (std::vector<bool>{true, true, false}));
+    EXPECT_NEAR(Time::deltaTime(), 0.04f, 1e-6f);
+}
