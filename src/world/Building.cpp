@@ -13,16 +13,6 @@
 
 namespace {
 
-// A wait of d seconds counted in physics steps (at least one), so the payment keeps the
-// same pace whatever the frame rate.
-Routine WaitPhysicsSeconds(float seconds) {
-    float waited = 0.0f;
-    do {
-        co_await WaitForFixedUpdate();
-        waited += Time::fixedDeltaTime();
-    } while (waited + 1e-6f < seconds);
-}
-
 // Paid items vanish into the building when they arrive.
 void DestroyArrivedItem(IStackable* item) {
     if (auto* c3d = dynamic_cast<StorableItem*>(item)) c3d->scene().Destroy(&c3d->gameObject());
@@ -89,7 +79,14 @@ Routine Building::TakeMoneyRoutine() {
                               [](IStackable* item) { DestroyArrivedItem(item); },
                               1, true);
         }
-        if (c > 0) co_await WaitPhysicsSeconds(plan.unitDelay);
+        if (c == 0) continue;
+        // The wait is counted in physics steps (at least one), so the payment keeps the
+        // same pace whatever the frame rate.
+        float waited = 0.0f;
+        do {
+            co_await WaitForFixedUpdate();
+            waited += Time::fixedDeltaTime();
+        } while (waited + 1e-6f < plan.unitDelay);
     }
     const int elapsedMs = static_cast<int>((Time::time() - start) * 1000.0f) % 1000;
     DebugX::ColorMessage(fmt::format("{0}", elapsedMs), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
