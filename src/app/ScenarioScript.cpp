@@ -161,6 +161,8 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text, con
     int lineNo = 0;
     for (std::string raw; std::getline(in, raw);) {
         ++lineNo;
+        // Some editors start a file with a byte-order mark.
+        if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
         const std::string line = Trim(StripComment(raw));
         if (line.empty()) continue;
         const auto space = line.find_first_of(" \t");

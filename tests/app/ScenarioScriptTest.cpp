@@ -93,6 +93,13 @@ TEST(ScenarioScript, MissingFileNamesTheFile) {
     EXPECT_EQ(error, "script /nonexistent/x.script: cannot open the file");
 }
 
+TEST(ScenarioScript, AByteOrderMarkIsSkipped) {
+    std::string error;
+    auto s = ScenarioScript::Parse("\xEF\xBB\xBFwait 1\n", "t", &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->commands[0].kind, K::Wait);
+}
+
 TEST(ScenarioScript, HashInsideANameIsNotAComment) {
     std::string error;
     auto s = ScenarioScript::Parse("walk-to Room#2\n", "t", &error);
