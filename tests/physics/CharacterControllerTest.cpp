@@ -62,3 +62,22 @@ TEST(CharacterController, SlidesAlongWallInsteadOfStopping) {
     EXPECT_LT(p.x, 1 - 0.05f - 0.5f + 0.01f);
     EXPECT_NEAR(p.z, 5 * 0.7071f, 0.1f);
 }
+
+TEST(CharacterController, WalkingCapsuleEntersAndLeavesZones) {
+    Walker w;
+    w.body->tag = "Player";
+    struct Pad : Component {
+        int enters = 0, exits = 0;
+        void OnTriggerEnter(Collider& other) override { enters += other.gameObject().CompareTag("Player"); }
+        void OnTriggerExit(Collider& other) override { exits += other.gameObject().CompareTag("Player"); }
+    };
+    GameObject* padObject = w.Box("Pad", {3, 0.05f, 0}, {1, 0.1f, 1}, true);
+    auto* pad = padObject->AddComponent<Pad>();
+    w.speed = {2, 0, 0};
+    w.Steps(75);  // on the pad after about 1.25 s
+    EXPECT_EQ(pad->enters, 1);
+    EXPECT_EQ(pad->exits, 0);
+    w.Steps(75);
+    EXPECT_EQ(pad->exits, 1);
+    EXPECT_NEAR(w.body->transform().position().y, 0.0f, 0.02f) << "a zone is not a floor";
+}

@@ -22,10 +22,11 @@ struct JointLimits {
     float contactDistance = 0;
 };
 
-// How the hinge is simulated. A chain of spring hinges hanging off a kinematic base
-// (the carried stack) is solved in joint space: stiff springs on very light bodies stay
-// stable and settle. The rigid-body solver's own spring constraint is kept for comparison
-// and for hinges that are not part of such a chain.
+// How the hinge is simulated. SpringChain: hinges linked body to body from a base are solved
+// together in joint space (one angle each); stiff springs on very light bodies stay stable and
+// settle, limits are hard stops. The base moves on its own (kinematic, or simulated elsewhere) and
+// feels no pull from the chain. Constraint: the rigid-body solver's spring constraint, which
+// lets light links overshoot their limits at the default solver iterations.
 enum class HingeSolver { SpringChain, Constraint };
 
 class HingeJoint : public Component {
