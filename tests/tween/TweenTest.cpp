@@ -486,6 +486,21 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweensWithoutCallbacks) {
     EXPECT_FALSE(seq.IsActive()) << "a sequence dies with the target of a tween in it";
 }
 
+TEST_F(TweenTest, RestartOrRetargetAfterTheTargetWasDestroyedTouchesNothing) {
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("Bot");
+    Tween turn = DOLookAt(go->transform(), {0, 0, 5}, 0.5f).SetAutoKill(false).SetUpdate(UpdateType::Fixed);
+    turn.Pause();
+    Tween move = DOLocalMove(go->transform(), {1, 0, 0}, 0.5f).SetAutoKill(false);
+    Step(0.5f);  // move has started (and ended, kept)
+    scene.Destroy(go);
+    scene.FlushDestroyed();
+    turn.ChangeEndValue(glm::vec3(1, 0, 0), 0.5f, true).Restart();
+    move.Restart();
+    EXPECT_FALSE(turn.IsActive());
+    EXPECT_FALSE(move.IsActive());
+}
+
 TEST_F(TweenTest, KillByTargetKillsOnlyThatTargetsTweens) {
     Scene scene;
     GameObject* a = scene.CreateGameObject("A");

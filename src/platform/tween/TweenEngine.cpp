@@ -272,6 +272,13 @@ struct Engine {
         deferredFree.clear();
     }
 
+    // A tween whose linked object is gone ends silently before it touches the object.
+    bool DropIfDead(std::uint32_t raw) {
+        if (!LinkDead(raw)) return false;
+        Release(raw, false);
+        return true;
+    }
+
     bool LinkDead(std::uint32_t raw) {
         Slot& s = S(raw);
         if (!s.hasLink) return false;
@@ -893,7 +900,7 @@ void TweenEngine::Restart(TweenId id) {
     Engine& e = E();
     Engine::Scope scope(e);
     Slot* s = e.Find(id);
-    if (!s || s->inSequence) return;
+    if (!s || s->inSequence || e.DropIfDead(id.index)) return;
     if (s->started) {
         if (s->isSequence) e.Rewind(id.index);
         else e.Apply(*s, EaseValue(e.ResolvedEase(*s), 0.0f), 0);
@@ -909,7 +916,7 @@ void TweenEngine::ChangeEndValue(TweenId id, const glm::vec4& end, float duratio
     Engine& e = E();
     Engine::Scope scope(e);
     Slot* s = e.Find(id);
-    if (!s || s->isSequence || s->inSequence) return;
+    if (!s || s->isSequence || s->inSequence || e.DropIfDead(id.index)) return;
     if (duration >= 0) s->duration = duration;
     if (s->kind == Kind::LookAt) e.C(id.index).lookPoint = end;
     else if (s->kind == Kind::Integer) e.C(id.index).toD = end.x;
