@@ -144,6 +144,13 @@ void Farm::DeactivateBoost() {
     if (OnBoostEnd) OnBoostEnd();
 }
 
+void Farm::ShowInterstitial() {
+    Ref<Farm> self(this);
+    Umbrella::Ads().ShowInterstitialAd("rv_miningBoost_lose_it", [self] {
+        if (Farm* farm = self.Get()) farm->DenyBoost();
+    });
+}
+
 void Farm::DenyBoost() {
     BoostIsAvaible = false;
     DeactivateBoost();

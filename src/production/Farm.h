@@ -65,6 +65,8 @@ public:
     void ActivateBoost(float boostDuration, float spawnTimeDecrease);
     void DeactivateBoost();
     void DenyBoost();
+    // The refused offer's advertisement; whatever it reports, the boost is denied after it.
+    void ShowInterstitial();
     void SetupTimerImage(float boostDuration);
 
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "production/ProductionTestKit.h"
+#include "services/Umbrella.h"
 
 namespace {
 using namespace world_test;
@@ -212,6 +214,38 @@ TEST_F(FarmFixture, AProducerAskedToStartBeforeItsRecordWaitsForIt) {
     rig.module->Initialize();
     EXPECT_TRUE(rig.module->IsGenerating());
     EXPECT_EQ(Arrivals(rig.storage, 1.5f).size(), 1u);
+}
+
+int CountRequests(const std::string& request) {
+    const auto& all = Umbrella::Ads().Requests();
+    return static_cast<int>(std::count(all.begin(), all.end(), request));
+}
+
+TEST_F(FarmFixture, ReachingTheMaximumLevelAsksForAnInterstitialEachTime) {
+    FarmRig rig = Farm(10.0f, 0.1f, 10);
+    rig.module->MaxLevel = 2;
+    rig.farm->FreeUpgrade();
+    TestBuyer payer;
+    payer.wallet[dollars] = 1000;
+    const int before = CountRequests("interstitial latest_level_PC");
+    rig.module->Upgrade(payer);
+    EXPECT_EQ(CountRequests("interstitial latest_level_PC"), before);
+    rig.module->Upgrade(payer);
+    EXPECT_EQ(rig.module->CurrentLevel(), 2);
+    EXPECT_EQ(CountRequests("interstitial latest_level_PC"), before + 1);
+    rig.module->Upgrade(payer);  // nothing more to buy
+    EXPECT_EQ(CountRequests("interstitial latest_level_PC"), before + 1);
+}
+
+TEST_F(FarmFixture, RefusingTheBoostShowsAnInterstitialThenDeniesIt) {
+    FarmRig rig = Farm(10.0f, 0.1f, 10);
+    int told = 0;
+    rig.farm->SetReadyBoost([&] { ++told; });
+    const int before = CountRequests("interstitial rv_miningBoost_lose_it");
+    rig.farm->ShowInterstitial();
+    EXPECT_EQ(CountRequests("interstitial rv_miningBoost_lose_it"), before + 1);
+    EXPECT_FALSE(rig.farm->BoostIsAvaible);
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(FarmFixture, TheRewardIsAtLeastTheFloor) {
