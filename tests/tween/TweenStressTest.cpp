@@ -10,10 +10,12 @@ namespace {
 
 // Random creation, killing, completing and restarting, also from inside callbacks and with
 // targets destroyed mid-flight. Run under the sanitizers this finds any slot used after reuse.
-TEST(TweenStress, RandomOperationsKeepTheEngineConsistent) {
+class TweenStress : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TweenStress, RandomOperationsKeepTheEngineConsistent) {
     Tweens::KillAll();
     Scene scene;
-    std::mt19937 rng(1234);
+    std::mt19937 rng(GetParam());
     auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
     auto pick = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 1000) / 1000.0f; };
 
@@ -100,5 +102,8 @@ TEST(TweenStress, RandomOperationsKeepTheEngineConsistent) {
     EXPECT_EQ(TweenEngine::ActiveCount(), 0);
     for (Tween& h : handles) EXPECT_FALSE(h.IsActive());
 }
+
+// Seed 4 once found a restart that moved a destroyed object.
+INSTANTIATE_TEST_SUITE_P(Seeds, TweenStress, ::testing::Values(1234u, 4u, 17u, 99u, 2026u));
 
 }  // namespace
