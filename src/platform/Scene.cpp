@@ -65,6 +65,16 @@ void Scene::Destroy(Component* c) {
     _pendingComponents.push_back(c);
 }
 
+void Scene::Destroy(GameObject* obj, float delaySeconds) {
+    if (delaySeconds <= 0) return Destroy(obj);
+    if (obj && obj->IsAlive()) _delayed.push_back({obj, nullptr, _routines.time() + delaySeconds});
+}
+
+void Scene::Destroy(Component* c, float delaySeconds) {
+    if (delaySeconds <= 0) return Destroy(c);
+    if (c && c->IsAlive()) _delayed.push_back({nullptr, c, _routines.time() + delaySeconds});
+}
+
 void Scene::DestroyImmediate(GameObject* obj) {
     if (!obj || !obj->IsAlive()) return;
     obj->LifeToken()->destroyRequested = true;
@@ -94,6 +104,22 @@ void Scene::DestroyTree(GameObject* obj) {
 }
 
 void Scene::FlushDestroyed() {
+    if (!_delayed.empty()) {
+        // Same tolerance as the routines' timed waits: "after 0.5 s" is the 15th frame at 30 fps.
+        const double now = _routines.time() + 1e-5;
+        for (std::size_t i = 0; i < _delayed.size();) {
+            DelayedDestroy& d = _delayed[i];
+            if (!d.object && !d.component) {
+                _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+            } else if (d.due <= now) {
+                if (GameObject* o = d.object.Get()) Destroy(o);
+                if (Component* c = d.component.Get()) Destroy(c);
+                _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
     // Destroy handlers may queue more destroys; loop until quiet.
     while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
         auto comps = std::move(_pendingComponents);

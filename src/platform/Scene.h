@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/RoutineScheduler.h"
 
 class Scene;
@@ -26,6 +27,9 @@ public:
     // the object stops updating and its routines end at once.
     void Destroy(GameObject* obj);
     void Destroy(Component* component);
+    // Destroys once this much scaled game time has passed (then as above).
+    void Destroy(GameObject* obj, float delaySeconds);
+    void Destroy(Component* component, float delaySeconds);
     void DestroyImmediate(GameObject* obj);
     // Runs the deferred destroys; the frame driver calls it last in each frame.
     void FlushDestroyed();
@@ -106,6 +110,12 @@ private:
     std::vector<Component*> _components;  // update order = creation order
     std::vector<GameObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due;
+    };
+    std::vector<DelayedDestroy> _delayed;
     bool _componentsDirty = false;
     int _iterating = 0;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace {
 struct Probe : Component {
@@ -166,4 +168,26 @@ TEST(Scene, FindByPathOrName) {
         EXPECT_EQ(scene.Find(c.query), c.expected);
     }
     EXPECT_EQ(button->Path(), "Canvas/Panel/Button");
+}
+
+TEST(Scene, DelayedDestroyRunsOnScaledGameTime) {
+    Scene scene;
+    FrameDriver driver(scene);
+    GameObject* note = scene.CreateGameObject("Note");
+    Ref<GameObject> ref = note;
+    scene.Destroy(note, 0.5f);
+    driver.Run(14);
+    EXPECT_TRUE(ref);
+    driver.Step(1 / 30.f);
+    EXPECT_FALSE(ref) << "gone at the end of the 15th frame";
+
+    GameObject* paused = scene.CreateGameObject("Paused");
+    Ref<GameObject> pausedRef = paused;
+    scene.Destroy(paused, 0.1f);
+    Time::SetTimeScale(0);
+    driver.Run(10);
+    EXPECT_TRUE(pausedRef);
+    Time::SetTimeScale(1);
+    driver.Run(3);
+    EXPECT_FALSE(pausedRef);
 }
