@@ -19,7 +19,7 @@ public:
     static int Range(int min, int maxExclusive);
     // [min, maxInclusive].
     static float Range(float min, float maxInclusive);
-    // Mixed or other number types pick the float or int range as the engine does.
+    // Other number types: any floating-point argument picks the float range, else the int one.
     template <typename A, typename B>
         requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
                  (std::is_floating_point_v<A> || std::is_floating_point_v<B>) &&
