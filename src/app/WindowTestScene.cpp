@@ -92,10 +92,10 @@ void WindowTestScene::Build(Scene& scene) {
     sun->AddComponent<Light>();
 
     // Floor: a pastel ground with two slightly raised room tiles and paths.
-    Prop(scene, "Ground", MeshKind::Box, {0, -0.5f, 6}, {40, 1, 60}, Hex(0xB9E3C6));
-    Prop(scene, "Room A", MeshKind::Box, {0, -0.45f, 0}, {14, 1, 14}, Hex(0xF6EBD9));
-    Prop(scene, "Room B", MeshKind::Box, {0, -0.45f, 16}, {14, 1, 14}, Hex(0xE8E2F5));
-    Prop(scene, "Path", MeshKind::Box, {0, -0.47f, 8}, {3, 1, 4}, Hex(0xF2D7B6));
+    Prop(scene, "Ground", MeshKind::Box, {0, -0.5f, 6}, {40, 1, 60}, Hex(0x9FDDB4));
+    Prop(scene, "Room A", MeshKind::Box, {0, -0.45f, 0}, {14, 1, 14}, Hex(0xFFE2B8));
+    Prop(scene, "Room B", MeshKind::Box, {0, -0.45f, 16}, {14, 1, 14}, Hex(0xDCCFF7));
+    Prop(scene, "Path", MeshKind::Box, {0, -0.47f, 8}, {3, 1, 4}, Hex(0xF7C59F));
 
     // Walls along the back and sides of room A.
     for (int side = -1; side <= 1; side += 2)

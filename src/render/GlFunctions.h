@@ -38,7 +38,8 @@
     X(PFNGLFRONTFACEPROC, FrontFace) X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)              \
     X(PFNGLREADPIXELSPROC, ReadPixels) X(PFNGLPIXELSTOREIPROC, PixelStorei)                \
     X(PFNGLGETERRORPROC, GetError) X(PFNGLSCISSORPROC, Scissor)                            \
-    X(PFNGLCOLORMASKPROC, ColorMask) X(PFNGLGETSTRINGPROC, GetString) X(PFNGLFINISHPROC, Finish)
+    X(PFNGLCOLORMASKPROC, ColorMask) X(PFNGLGETSTRINGPROC, GetString) X(PFNGLFINISHPROC, Finish)             \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)
 
 namespace gl {
 #define COINSTACK_GL_DECLARE(type, name) extern type name;

@@ -73,6 +73,8 @@ uniform vec2 uFog;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
+uniform vec4 uViewport;
+uniform float uVignette;
 out vec4 fragColor;
 
 float hash(vec3 p) {
@@ -117,6 +119,9 @@ void main() {
     float dist = length(uCameraPos - vWorld);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     col = mix(col, uFogColor, fog * 0.85);
+    // A soft darkening towards the corners frames the diorama.
+    vec2 q = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) * vec2(1.1, 0.9);
+    col *= 1.0 - smoothstep(0.3, 0.8, length(q)) * uVignette;
     fragColor = vec4(col, vColor.a);
 }
 )";
@@ -190,23 +195,35 @@ void main() {
 }
 )";
 
-const char* kVignetteVs = R"(#version 330 core
-out vec2 vUv;
+// Casters flattened along the light onto the floor plane, drawn once per pixel (stencil).
+const char* kPlanarVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform float uPlane;
+out float vAbove;
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+    float h = w.y - uPlane;
+    vAbove = h;
+    vec3 p = w.xyz - uLightDir * (max(h, 0.0) / min(uLightDir.y, -0.2));
+    p.y = uPlane;
+    gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-const char* kVignetteFs = R"(#version 330 core
-in vec2 vUv;
-uniform float uStrength;
+const char* kPlanarFs = R"(#version 330 core
+in float vAbove;
+uniform float uAlpha;
 out vec4 fragColor;
 void main() {
-    vec2 d = (vUv - 0.5) * vec2(1.1, 0.9);
-    float v = smoothstep(0.3, 0.8, length(d));
-    fragColor = vec4(vec3(1.0 - v * uStrength), 1.0);
+    // Only what stands above the plane casts: floors and the feet of props stay clear.
+    if (vAbove < 0.03) discard;
+    fragColor = vec4(0.16, 0.14, 0.24, uAlpha);
 }
 )";
 
@@ -223,8 +240,13 @@ Renderer::~Renderer() { Shutdown(); }
 bool Renderer::Init(std::string& error) {
     if (!_lit.Build(kLitVs, kLitFs, error) || !_depth.Build(kDepthVs, kDepthFs, error) ||
         !_label.Build(kLabelVs, kLabelFs, error) || !_particle.Build(kParticleVs, kParticleFs, error) ||
-        !_vignette.Build(kVignetteVs, kVignetteFs, error))
+        !_planar.Build(kPlanarVs, kPlanarFs, error))
         return false;
+    // Software rasterisers pay tens of milliseconds for every shadow-map pass.
+    const char* rendererName = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const std::string name = rendererName ? rendererName : "";
+    _softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos;
     gl::GenBuffers(1, &_instanceVbo);
 
     gl::GenVertexArrays(1, &_labelVao);
@@ -256,7 +278,6 @@ bool Renderer::Init(std::string& error) {
     gl::VertexAttribDivisor(2, 1);
     gl::BindVertexArray(0);
 
-    gl::GenVertexArrays(1, &_emptyVao);
     _ready = true;
     return true;
 }
@@ -275,15 +296,17 @@ void Renderer::Shutdown() {
     gl::DeleteVertexArrays(1, &_particleVao);
     gl::DeleteBuffers(1, &_particleVbo);
     gl::DeleteBuffers(1, &_quadVbo);
-    gl::DeleteVertexArrays(1, &_emptyVao);
-    if (_shadowFbo) gl::DeleteFramebuffers(1, &_shadowFbo);
-    if (_shadowTex) gl::DeleteTextures(1, &_shadowTex);
+    for (int i = 0; i < 2; ++i) {
+        if (_shadowFbos[i]) gl::DeleteFramebuffers(1, &_shadowFbos[i]);
+        if (_shadowTexs[i]) gl::DeleteTextures(1, &_shadowTexs[i]);
+        _shadowFbos[i] = _shadowTexs[i] = 0;
+    }
     _shadowFbo = _shadowTex = 0;
     _lit.Destroy();
     _depth.Destroy();
     _label.Destroy();
     _particle.Destroy();
-    _vignette.Destroy();
+    _planar.Destroy();
     _ready = false;
 }
 
@@ -419,24 +442,31 @@ void Renderer::BindInstances(GpuMesh& mesh, std::uint32_t first) {
 
 void Renderer::EnsureShadowMap() {
     if (_shadowTex && _shadowSize == settings.shadowMapSize) return;
-    if (_shadowFbo) gl::DeleteFramebuffers(1, &_shadowFbo);
-    if (_shadowTex) gl::DeleteTextures(1, &_shadowTex);
     _shadowSize = settings.shadowMapSize;
-    gl::GenTextures(1, &_shadowTex);
-    gl::BindTexture(GL_TEXTURE_2D, _shadowTex);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, &_shadowFbo);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-    gl::DrawBuffer(GL_NONE);
-    gl::ReadBuffer(GL_NONE);
+    for (int i = 0; i < 2; ++i) {
+        if (_shadowFbos[i]) gl::DeleteFramebuffers(1, &_shadowFbos[i]);
+        if (_shadowTexs[i]) gl::DeleteTextures(1, &_shadowTexs[i]);
+        gl::GenTextures(1, &_shadowTexs[i]);
+        gl::BindTexture(GL_TEXTURE_2D, _shadowTexs[i]);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl::GenFramebuffers(1, &_shadowFbos[i]);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, _shadowFbos[i]);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexs[i], 0);
+        gl::DrawBuffer(GL_NONE);
+        gl::ReadBuffer(GL_NONE);
+        // Lit everywhere until the first shadow pass.
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    _shadowIndex = 0;
+    _shadowFbo = _shadowFbos[0];
+    _shadowTex = _shadowTexs[0];
 }
 
 glm::mat4 Renderer::LightMatrix(const Camera& camera, const glm::vec3& lightDir) const {
@@ -461,6 +491,9 @@ glm::mat4 Renderer::LightMatrix(const Camera& camera, const glm::vec3& lightDir)
 
 void Renderer::DrawShadows(const glm::mat4& lightViewProj) {
     EnsureShadowMap();
+    _shadowIndex ^= 1;
+    _shadowFbo = _shadowFbos[_shadowIndex];
+    _shadowTex = _shadowTexs[_shadowIndex];
     gl::BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     gl::Viewport(0, 0, _shadowSize, _shadowSize);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
@@ -502,8 +535,10 @@ void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, 
     _lit.Set("uCameraPos", camera.transform().position());
     _lit.Set("uFogColor", glm::vec3(camera.backgroundColor));
     _lit.Set("uFog", glm::vec2(settings.fogStart, settings.fogEnd));
-    _lit.Set("uShadows", settings.shadows && (!sun || sun->shadows) ? 1 : 0);
+    _lit.Set("uShadows", _mode == ShadowMode::Map && (!sun || sun->shadows) ? 1 : 0);
     _lit.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(_shadowSize, 1)));
+    _lit.Set("uViewport", _viewport);
+    _lit.Set("uVignette", settings.vignette ? settings.vignetteStrength : 0.0f);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, _shadowTex);
     _lit.Set("uShadowMap", 0);
@@ -620,20 +655,41 @@ void Renderer::DrawParticles(const Camera& camera) {
     _stats.particles += static_cast<int>(_particleInstances.size());
 }
 
-void Renderer::DrawVignette() {
-    gl::Disable(GL_DEPTH_TEST);
+void Renderer::DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir) {
+    gl::Enable(GL_STENCIL_TEST);
+    gl::StencilFunc(GL_EQUAL, 0, 0xFF);
+    gl::StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_ZERO, GL_SRC_COLOR);
-    _vignette.Use();
-    _vignette.Set("uStrength", settings.vignetteStrength);
-    gl::BindVertexArray(_emptyVao);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++_stats.drawCalls;
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(-1.0f, -2.0f);
+    _planar.Use();
+    _planar.Set("uViewProj", camera.viewProjection());
+    _planar.Set("uLightDir", lightDir);
+    _planar.Set("uPlane", settings.shadowPlaneHeight);
+    _planar.Set("uAlpha", settings.planarShadowAlpha);
+    for (const Batch& b : _batches) {
+        if (b.transparent || !b.castShadows) continue;
+        BindInstances(*b.mesh, b.first);
+        const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
+        gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
+                                  reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
+                                  static_cast<GLsizei>(b.count));
+        ++_stats.drawCalls;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::Disable(GL_STENCIL_TEST);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
 }
 
 void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     _stats = RenderStats{};
     if (!_ready || vp.width <= 0 || vp.height <= 0) return;
+    _viewport = glm::vec4(vp.x, vp.y, vp.width, vp.height);
     camera.pixelWidth = vp.width;
     camera.pixelHeight = vp.height;
     Collect(scene);
@@ -643,12 +699,14 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     if (_sun) lightDir = _sun->transform().forward();
     lightDir = glm::normalize(lightDir);
     const glm::mat4 lightViewProj = LightMatrix(camera, lightDir);
-    const bool shadows = settings.shadows && (!_sun || _sun->shadows);
+    _mode = settings.shadowMode == ShadowMode::Auto ? (_softwareRasteriser ? ShadowMode::Planar : ShadowMode::Map)
+                                                    : settings.shadowMode;
+    if (_sun && !_sun->shadows) _mode = ShadowMode::Off;
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    if (shadows) DrawShadows(lightViewProj);
+    if (_mode == ShadowMode::Map) DrawShadows(lightViewProj);
     else EnsureShadowMap();
 
     gl::Viewport(vp.x, vp.y, vp.width, vp.height);
@@ -656,7 +714,7 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     gl::Scissor(vp.x, vp.y, vp.width, vp.height);
     const glm::vec4 bg = camera.backgroundColor;
     gl::ClearColor(bg.x, bg.y, bg.z, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // The view mirrors the left-handed scene into OpenGL's eye space, so outward faces wind
     // clockwise on screen.
@@ -664,6 +722,7 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
     DrawMeshes(camera, lightViewProj, _sun, false);
+    if (_mode == ShadowMode::Planar) DrawPlanarShadows(camera, lightDir);
 
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -673,7 +732,6 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     DrawLabels(camera);
     DrawParticles(camera);
     gl::DepthMask(GL_TRUE);
-    if (settings.vignette) DrawVignette();
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_SCISSOR_TEST);

@@ -25,9 +25,16 @@ struct Viewport {
     int height = 0;
 };
 
+// How shadows are made: a shadow map with soft (PCF) edges; or, where each shadow-map pass
+// costs tens of milliseconds (software rasterisers), the casters flattened onto the floor plane.
+enum class ShadowMode { Auto, Map, Planar, Off };
+
 struct RenderSettings {
-    bool shadows = true;
+    ShadowMode shadowMode = ShadowMode::Auto;
     int shadowMapSize = 2048;
+    // Floor height planar shadows are laid on.
+    float shadowPlaneHeight = 0.06f;
+    float planarShadowAlpha = 0.28f;
     bool vignette = true;
     float vignetteStrength = 0.28f;
     // Distance fog towards the background colour, in world units from the camera.
@@ -62,6 +69,9 @@ public:
 
     RenderSettings settings;
     const RenderStats& stats() const { return _stats; }
+    // The mode the last frame used (Auto resolved).
+    ShadowMode shadowMode() const { return _mode; }
+    bool softwareRasteriser() const { return _softwareRasteriser; }
 
 private:
     struct GpuMesh;
@@ -98,7 +108,7 @@ private:
     void DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, const Light* sun, bool transparent);
     void DrawLabels(const Camera& camera);
     void DrawParticles(const Camera& camera);
-    void DrawVignette();
+    void DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir);
     void EnsureShadowMap();
 
     bool _ready = false;
@@ -106,15 +116,21 @@ private:
     ShaderProgram _depth;
     ShaderProgram _label;
     ShaderProgram _particle;
-    ShaderProgram _vignette;
+    ShaderProgram _planar;
+    ShadowMode _mode = ShadowMode::Map;
+    bool _softwareRasteriser = false;
+    glm::vec4 _viewport{0.0f};
     unsigned _instanceVbo = 0;
     std::size_t _instanceCapacity = 0;
     unsigned _labelVao = 0, _labelVbo = 0;
     std::size_t _labelCapacity = 0;
     unsigned _particleVao = 0, _particleVbo = 0, _quadVbo = 0;
     std::size_t _particleCapacity = 0;
-    unsigned _emptyVao = 0;
+    // Two shadow maps used in turn: a software rasteriser still reading last frame's map
+    // would otherwise make this frame's shadow pass wait for it.
+    unsigned _shadowFbos[2] = {0, 0}, _shadowTexs[2] = {0, 0};
     unsigned _shadowFbo = 0, _shadowTex = 0;
+    int _shadowIndex = 0;
     int _shadowSize = 0;
     unsigned _fontTexture = 0;
     const ImFont* _font = nullptr;
@@ -138,4 +154,5 @@ private:
     std::vector<LabelVertex> _labelVertices;
     std::vector<ParticleInstance> _particleInstances;
     RenderStats _stats;
+    long long _frameNo = 0;
 };
