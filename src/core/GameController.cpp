@@ -6,6 +6,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
+#include "services/Umbrella.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
 
@@ -16,8 +17,8 @@ void GameController::Awake() {
 }
 
 // The whole start-up order, in one place. Steps of subsystems that are not part of the
-// game yet (screens, cash rain, the player, trader, boosts, special coins, event wiring,
-// banner) join at their place in this order when they land.
+// game yet (screens, cash rain, the player, trader, boosts, special coins, event wiring)
+// join at their place in this order when they land.
 Routine GameController::AwakeCorroutine() {
     // Phase 1, the frame of creation.
     _currentBuildingPriority = -1;
@@ -48,6 +49,7 @@ Routine GameController::AwakeCorroutine() {
         if (Animation* anim = textAnimation.Get()) anim->gameObject().SetActive(false);
     // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
     if (SavingManager* saving = SavingManager::Instance()) saving->LoadData();
+    Umbrella::Ads().SetBannerAdsEnabled(true);
 }
 
 void GameController::InitBanks(const std::vector<Building*>&) {

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
+#include "services/Umbrella.h"
 #include "platform/Log.h"
 #include "production/ProductionTestKit.h"
 #include "world/BuildingTestKit.h"
@@ -54,6 +55,7 @@ TEST_F(Bootstrap, PhaseOneCollectsAndSortsBuildingsThenPhaseTwoOpensTheFirstTier
     TestBuilding* b1 = Add(b, "B1", 1);
     TestBuilding* b0 = Add(b, "B0", 0);
     SaveFolder save(world.scene, "bootstrap_order");
+    Umbrella::Ads().SetBannerAdsEnabled(false);
     for (TestBuilding* t : {a2, a0, b1, b0}) {
         auto* entity = t->gameObject().AddComponent<SavableEntity>();
         t->SetUniqueID(1);
@@ -78,6 +80,7 @@ TEST_F(Bootstrap, PhaseOneCollectsAndSortsBuildingsThenPhaseTwoOpensTheFirstTier
     // The save is applied after the first tier is open: every building got its first-start record.
     EXPECT_TRUE(save.manager->IsLoaded());
     for (TestBuilding* t : {a2, a0, b1, b0}) EXPECT_TRUE(t->Data) << t->name();
+    EXPECT_TRUE(Umbrella::Ads().BannerEnabled()) << "the banner is asked for last";
 }
 
 TEST_F(Bootstrap, ATierOpensOnlyWhenEveryBuildingBelowItIsBought) {
