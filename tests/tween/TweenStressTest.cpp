@@ -76,7 +76,7 @@ TEST_P(TweenStress, RandomOperationsKeepTheEngineConsistent) {
             }
             default: {
                 if (handles.empty()) break;
-                Tween& h = handles[rng() % handles.size()];
+                Tween h = handles[rng() % handles.size()];  // a copy: callbacks may grow the list
                 switch (rng() % 6) {
                 case 0: h.Kill(); break;
                 case 1: h.Kill(true); break;
@@ -84,6 +84,17 @@ TEST_P(TweenStress, RandomOperationsKeepTheEngineConsistent) {
                 case 3: h.Pause(); break;
                 case 4: h.Play(); break;
                 default: h.Restart(); break;
+                }
+                if (chance(20)) h.ChangeEndValue(pick(-1, 1), pick(0, 0.3f), chance(50));
+                if (chance(10)) {
+                    Sequence outer = Tweens::Sequence();
+                    Sequence inner = Tweens::Sequence().Append(makeTween().SetLoops(1)).AppendCallback([&] {
+                        ++callbacks;
+                        if (!handles.empty()) handles.back().Kill();
+                    });
+                    outer.AppendInterval(pick(0, 0.1f)).Append(inner).SetLoops(2, chance(50) ? LoopType::Yoyo : LoopType::Restart);
+                    handles.push_back(outer);
+                    handles.push_back(inner);
                 }
             }
             }
