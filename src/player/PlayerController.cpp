@@ -1,0 +1,411 @@
+#include "player/PlayerController.h"
+#include <fmt/format.h>
+#include "core/CurrencyType.h"
+#include "core/ListResources.h"
+#include "core/Resource.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/tween/Tweens.h"
+#include "player/CashRainTriggerModule.h"
+#include "player/MoveCCModule.h"
+#include "player/MultiColumnJointStack.h"
+#include "player/PlayerArrow.h"
+#include "player/PlayerProgress.h"
+#include "player/Resource3D.h"
+#include "player/TriggerModule.h"
+#include "production/Storage.h"
+#include "services/GameSettingsService.h"
+#include "services/Umbrella.h"
+#include "upgrades/ProjectGameSettings.h"
+#include "world/Building.h"
+#include "world/Chunk.h"
+
+PlayerController::PlayerController() = default;
+
+PlayerController::~PlayerController() { SetVisualModule(nullptr); }
+
+void PlayerController::Init(FixedJoystick* joystick, std::vector<Chunk*> chunks) {
+    _joystick = joystick;
+    moneyModule.PrevInit();
+    cashRainMoneyModule.listResources = moneyModule.listResources;
+    if (MoveCCModule* move = moveModule.Get()) move->Init(joystick, this);
+    if (TriggerModule* trigger = triggerModule.Get()) {
+        trigger->Init(this);
+        trigger->OnEnterStorage.Subscribe([this](Storage* storage) { TakeFromStorage(storage); });
+        trigger->OnExitStorage.Subscribe([this] { StopTakeFromStorage(); });
+        trigger->OnEnterChunk.Subscribe([this](int number) {
+            if (Data) Data->lastChunkIndex = number;
+        });
+    }
+    if (CashRainTriggerModule* rain = cashRainTriggerModule.Get()) {
+        rain->OnEnterChunk.Subscribe([this](int number) {
+            if (Data) Data->lastChunkIndex = number;
+        });
+        rain->OnEnterResource.Subscribe([this](Resource3D* item) { AddResource(item, StackType::CashRain, nullptr); });
+    }
+    Chunks = std::move(chunks);
+    allowProgressPerformer.Init([this] { AllowFillProgress(); }, [this] { DisallowFillProgress(); }, gameObject().name);
+}
+
+// --- loading -------------------------------------------------------------------------------
+
+void PlayerController::LoadData() {
+    UpgradableBase::LoadData();
+    TotalCollectedMoneyCount = Data->totalCollectedMoney;
+    EndLoadData();
+}
+
+void PlayerController::Initialize() {
+    std::vector<ResourceData> counts;
+    if (ListResources* table = moneyModule.listResources)
+        for (const ResourceCount& row : table->resourcesCount) counts.push_back(table->ToData(row));
+    Data = std::make_shared<PlayerData>(std::move(counts), 0, 0, 0, SkinSettings(-1, 0, 0), 0, false, false);
+    UpgradableBase::Initialize();
+    Data->price = CurrentPrice();
+    TotalCollectedMoneyCount = 0;
+    EndLoadData();
+}
+
+void PlayerController::LoadConfig() {
+    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    MultiColumnJointStack* stack = stackModule.Get();
+    if (!settings || !stack) return;
+    const auto& c = settings->gameplaySettings.upgrades.upgradeTable.character;
+    stack->SetConfig(c.stackLimitUpgradePrice.startUpgradePrice, c.stackLimitUpgradePrice.stepUpgradeIncrease,
+                     c.stackLimitUpgradePrice.stageIncrease, c.stackLimitUpgradePrice.startStep, c.startStackLimit,
+                     static_cast<float>(c.defaultStackLimitUpgrade));
+}
+
+void PlayerController::EndLoadData() {
+    // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
+    if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
+        if (!Chunks.empty() && Data->lastChunkIndex != 0)
+            Debug::LogWarning(fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
+        Data->lastChunkIndex = 0;
+    }
+    moneyModule.Init(*Data);
+    cashRainMoneyModule.InitForCashRain();
+    SetStartPosition();
+    InitStack(moneyModule.ResourcesCount());
+    ClearCashRainStack();
+    StartedSelectSkin();
+    OnDataLoad.Invoke(*Data);
+}
+
+std::shared_ptr<SaveRecord> PlayerController::GetData() {
+    if (!Data) return UpgradableBase::GetData();
+    Data->resourceCounts.clear();
+    if (ListResources* table = moneyModule.listResources)
+        for (const ResourceCount& entry : moneyModule.ResourcesCount()) Data->resourceCounts.push_back(table->ToData(entry));
+    Data->totalCollectedMoney = TotalCollectedMoneyCount;
+    return UpgradableBase::GetData();
+}
+
+std::vector<IUpgradable*> PlayerController::Upgradables() const {
+    return {stackModule.Get(), moveModule.Get()};
+}
+
+void PlayerController::InitStack(std::vector<ResourceCount> list) {
+    StartRoutine([this, list = std::move(list)]() -> Routine { return InitStackRoutine(list); });
+}
+
+Routine PlayerController::InitStackRoutine(std::vector<ResourceCount> list) {
+    MultiColumnJointStack* stack = stackModule.Get();
+    if (stack) stack->Init(basePlayer);
+    if (MultiColumnJointStack* rain = cashRainStackModule.Get()) rain->Init(basePlayer);
+    if (!stack) co_return;
+    while (!stackModule || !stackModule->IsLoaded) co_await NextFrame();
+    stack = stackModule.Get();
+    for (const ResourceCount& entry : list) {
+        if (!entry.resource) continue;
+        for (int i = 0; i < entry.count; ++i) {
+            if (stack->HasVisualPlaceFor(entry.resource)) {
+                if (Resource3D* item = entry.resource->SpawnResource<Resource3D>(stack->transform(), LastChunk()))
+                    stack->AddItemToStack(item, [](IStackable*) {});
+            } else {
+                stack->AddResource(entry.resource);
+            }
+        }
+    }
+}
+
+// --- items and money -----------------------------------------------------------------------
+
+MultiColumnJointStack* PlayerController::StackOf(StackType type) const {
+    return type == StackType::CashRain ? cashRainStackModule.Get() : stackModule.Get();
+}
+
+MoneyModule& PlayerController::WalletOf(StackType type) {
+    return type == StackType::CashRain ? cashRainMoneyModule : moneyModule;
+}
+
+void PlayerController::AddResource(Resource3D* item, StackType stackType, std::function<void()> onAddResource) {
+    if (!item) return;
+    Ref<PlayerController> self(this);
+    item->Pickup(this, [self, stackType, onAddResource](Resource3D* picked) {
+        PlayerController* player = self.Get();
+        MultiColumnJointStack* stack = player ? player->StackOf(stackType) : nullptr;
+        if (!stack || !picked) return;
+        Resource* kind = picked->GetResource();
+        const bool placed = stack->AddItemToStack(picked, [self, stackType, kind, onAddResource](IStackable*) {
+            PlayerController* p = self.Get();
+            if (!p) return;
+            p->WalletOf(stackType).AddResource(kind);
+            if (onAddResource) onAddResource();
+        });
+        if (placed) player->CheckDollarPickup(kind);
+    });
+}
+
+void PlayerController::AddResource(Resource* resource, StackType stackType, std::function<void()> onAddResource) {
+    if (!resource) return;
+    MultiColumnJointStack* stack = stackModule.Get();
+    if (stack && stack->HasVisualPlaceFor(resource)) {
+        if (Resource3D* item = resource->SpawnResource<Resource3D>(stack->transform(), LastChunk())) {
+            AddResource(item, stackType, std::move(onAddResource));
+            return;
+        }
+    }
+    if (stack) stack->AddResource(resource);
+    WalletOf(stackType).AddResource(resource);
+    if (onAddResource) onAddResource();
+}
+
+void PlayerController::CheckDollarPickup(Resource* resource) {
+    if (resource && resource->name == CurrencyTypeName(CurrencyType::Dollar)) TotalCollectedMoneyCount += 1;
+    else OnPickupCoin.Invoke();
+}
+
+IStackable* PlayerController::SpendMoney(Resource* resource, Transform* parent, glm::vec3 localPosition,
+                                         std::function<void(IStackable*)> onEndMove, int, bool isPlayAnimation) {
+    moneyModule.SpendMoney(resource);
+    MultiColumnJointStack* stack = stackModule.Get();
+    if (!stack) return nullptr;
+    return stack->RemoveItemFromStack(
+        parent, localPosition,
+        [onEndMove](IStackable* item) {
+            if (onEndMove) onEndMove(item);
+        },
+        [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
+}
+
+bool PlayerController::HasVisualPlaceFor(Resource* kind) const {
+    MultiColumnJointStack* stack = stackModule.Get();
+    return stack && stack->HasVisualPlaceFor(kind);
+}
+
+void PlayerController::SeeCashRain() {
+    if (Data) Data->sawCashRain = true;
+}
+
+void PlayerController::SeeExtratrader() {
+    if (Data) Data->sawExtratrader = true;
+}
+
+// --- position ------------------------------------------------------------------------------
+
+bool PlayerController::IsMove() const {
+    MoveCCModule* move = moveModule.Get();
+    return move && move->IsMove();
+}
+
+void PlayerController::StopMove() {
+    if (MoveCCModule* move = moveModule.Get()) move->StopMove();
+}
+
+Chunk* PlayerController::LastChunk() const {
+    if (!Data || Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) return nullptr;
+    return Chunks[static_cast<std::size_t>(Data->lastChunkIndex)];
+}
+
+void PlayerController::SetStartPosition() {
+    if (Chunk* chunk = LastChunk()) SetPosition(chunk->DefaultPlayerPosition());
+}
+
+void PlayerController::SetPosition(Transform* target) {
+    if (target) transform().SetPosition(target->position());
+}
+
+void PlayerController::SetPositionAndRotation(Transform* target) {
+    if (!target) return;
+    DOMove(transform(), target->position(), correctPositionSpeed).SetSpeedBased(true);
+    DORotate(transform(), target->eulerAngles(), correctRotationSpeed, RotateMode::Fast).SetSpeedBased(true);
+}
+
+// --- modes ---------------------------------------------------------------------------------
+
+void PlayerController::SetActiveCashRainState(bool isActive) {
+    Debug::Log(fmt::format("SetActiveCashRainState {0}", isActive ? "True" : "False"));
+    if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(!isActive);
+    if (MultiColumnJointStack* rain = cashRainStackModule.Get()) rain->SetActive(isActive);
+    if (visualModule) visualModule->SurfAnimation(isActive);
+    moneyModule.SetActiveMoneyDisplay(!isActive);
+    cashRainMoneyModule.SetActiveMoneyDisplay(isActive);
+    if (isActive) {
+        SetStartPosition();
+        ClearCashRainStack();
+        if (TriggerModule* trigger = triggerModule.Get()) trigger->ForceStorageExit();
+    }
+}
+
+void PlayerController::SetActiveCashRainTrigger(bool isActive) {
+    Debug::Log(fmt::format("SetActiveCashRainTrigger {0}", isActive ? "True" : "False"));
+    if (TriggerModule* trigger = triggerModule.Get()) trigger->SetActive(!isActive);
+    if (CashRainTriggerModule* rain = cashRainTriggerModule.Get()) rain->SetActive(isActive);
+}
+
+void PlayerController::ClearCashRainStack() {
+    if (MultiColumnJointStack* rain = cashRainStackModule.Get()) rain->Clear();
+    auto& counts = cashRainMoneyModule.ResourcesCount();
+    if (!counts.empty()) counts.front().count = 0;
+}
+
+void PlayerController::SetActiveUpgradeVC(bool isActive) {
+    if (GameObject* cam = upgradeVirtualCamera.Get()) cam->SetActive(isActive);
+}
+
+void PlayerController::StartUpgradeCharacteristics() {
+    SetActiveUpgradeVC(true);
+    if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(false);
+}
+
+void PlayerController::StopUpgradeCharacteristics() {
+    SetActiveUpgradeVC(false);
+    if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(true);
+}
+
+// --- looks ---------------------------------------------------------------------------------
+
+void PlayerController::SetJoystickActive(bool isActive) {
+    if (FixedJoystick* j = _joystick.Get()) j->SetActive(isActive);
+}
+
+void PlayerController::StartedSelectSkin() {
+    // Until looks can be chosen, everyone starts as a returning player in the default look.
+    EndStartedSelectSkin(false);
+    SetVisualModule(&defaultVisualModule);
+    SetActiveCashRainState(false);
+    SetActiveCashRainTrigger(false);
+}
+
+void PlayerController::EndStartedSelectSkin(bool isFirstPlay) { OnStartGame.Invoke(isFirstPlay); }
+
+void PlayerController::StartSelectSkin() {
+    if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(false);
+    if (PlayerArrow* arrow = playerArrow.Get()) arrow->SetActiveVisual(false);
+    SetJoystickActive(false);
+    StopMove();
+}
+
+void PlayerController::StartSelectMesh() {
+    SetActiveUpgradeVC(true);
+    StartSelectSkin();
+}
+
+void PlayerController::StopSelectSkin() {
+    SetActiveUpgradeVC(false);
+    SetVisualModule(&defaultVisualModule);
+    if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(true);
+    if (PlayerArrow* arrow = playerArrow.Get()) arrow->SetActiveVisual(true);
+    SetActiveCashRainState(false);
+    SetActiveCashRainTrigger(false);
+}
+
+void PlayerController::StopStartedSelectSkin() {
+    StopSelectSkin();
+    EndStartedSelectSkin(true);
+}
+
+void PlayerController::SetVisualModule(VisualModule* vm) {
+    MoveCCModule* move = moveModule.Get();
+    if (move) {
+        if (_startMoveId) move->OnStartMove.Unsubscribe(_startMoveId);
+        if (_stopMoveId) move->OnStopMove.Unsubscribe(_stopMoveId);
+        if (_moveId) move->OnMove.Unsubscribe(_moveId);
+    }
+    _startMoveId = _stopMoveId = _moveId = 0;
+    visualModule = vm;
+    if (!vm || !move) return;
+    _startMoveId = move->OnStartMove.Subscribe([vm] { vm->MoveAnimation(); });
+    _stopMoveId = move->OnStopMove.Subscribe([vm] { vm->IdleAnimation(); });
+    _moveId = move->OnMove.Subscribe([vm](float speed) { vm->SetSpeedMoveAnimation(speed); });
+}
+
+// --- head bar ------------------------------------------------------------------------------
+
+void PlayerController::FillProgress(std::function<void()> OnEndFill, std::function<void()> OnReset) {
+    if (!_isCanFillProgress) return;
+    if (PlayerProgress* progress = playerProgress.Get()) progress->FillProgress(std::move(OnEndFill), std::move(OnReset));
+}
+
+void PlayerController::EmptyProgress() {
+    if (PlayerProgress* progress = playerProgress.Get()) progress->EmptyProgress();
+}
+
+void PlayerController::EmptyInstantly() {
+    if (PlayerProgress* progress = playerProgress.Get()) progress->EmptyInstantly();
+}
+
+void PlayerController::DisallowFillProgress() {
+    _isCanFillProgress = false;
+    EmptyInstantly();
+}
+
+// --- arrow ---------------------------------------------------------------------------------
+
+void PlayerController::EnableArrow(Building* building) {
+    if (PlayerArrow* arrow = playerArrow.Get()) arrow->Enable(building);
+}
+
+void PlayerController::EnableArrow(Transform* trader, Event<>& onStartReward) {
+    if (Data && Data->sawExtratrader) return;
+    if (PlayerArrow* arrow = playerArrow.Get()) arrow->Enable(trader, onStartReward);
+}
+
+// --- storages ------------------------------------------------------------------------------
+
+void PlayerController::TakeFromStorage(Storage* storage) {
+    StopTakeFromStorage();
+    Ref<Storage> ref(storage);
+    _takeFromStorageRoutine = StartRoutine([this, ref]() -> Routine { return TakeFromStorageRoutine(ref); });
+}
+
+void PlayerController::StopTakeFromStorage() {
+    if (_takeFromStorageRoutine) StopRoutine(_takeFromStorageRoutine);
+    _takeFromStorageRoutine.Reset();
+}
+
+bool PlayerController::IsTakingFromStorage() const {
+    return _takeFromStorageRoutine && IsRoutineRunning(_takeFromStorageRoutine);
+}
+
+Routine PlayerController::TakeFromStorageRoutine(Ref<Storage> storage) {
+    for (;;) {
+        Storage* s = storage.Get();
+        if (!s) co_return;
+        if (s->Resources.empty()) {
+            co_await WaitForSeconds(0.3f);
+            continue;
+        }
+        auto* item = dynamic_cast<Resource3D*>(s->Resources.back());
+        std::vector<Resource3D*> candidates;
+        if (item) candidates.push_back(item);
+        if (item && AutoConvertPickedResource) {
+            std::vector<Resource3D*> converted = item->GetConvertedResources();
+            if (!converted.empty()) {
+                candidates.clear();
+                for (Resource3D* c : converted)
+                    if (c) candidates.push_back(c);
+                item->Take();
+                item->Destroy();
+            }
+        }
+        MultiColumnJointStack* stack = stackModule.Get();
+        for (Resource3D* candidate : candidates)
+            if (stack && stack->HasPlaceForResource(candidate->GetResource()))
+                AddResource(candidate, StackType::Main, nullptr);
+        co_await NextFrame();
+    }
+}

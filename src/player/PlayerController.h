@@ -1,0 +1,164 @@
+// The player character: owns its modules (walking, zones, stacks, wallets, arrow, head bar) and is the one
+// object through which the rest of the game gives items to, takes money from and moves the player.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+#include <glm/vec3.hpp>
+#include "core/ConditionalPerformer.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "player/MoneyModule.h"
+#include "player/PlayerData.h"
+#include "player/StackType.h"
+#include "player/VisualModule.h"
+#include "upgrades/UpgradableBase.h"
+#include "upgrades/UpgradeStage.h"
+#include "upgrades/UpgradeStageSettings.h"
+#include "world/IBuyer.h"
+
+class Building;
+class CashRainTriggerModule;
+class Chunk;
+class FixedJoystick;
+class IStackable;
+class IUpgradable;
+class MoveCCModule;
+class MultiColumnJointStack;
+class PlayerArrow;
+class PlayerProgress;
+class Resource;
+class Resource3D;
+class Storage;
+class TriggerModule;
+
+class PlayerController : public UpgradableBase<PlayerData, UpgradeStage<UpgradeStageSettings>, UpgradeStageSettings>,
+                         public IBuyer {
+public:
+    PlayerController();
+    ~PlayerController() override;
+
+    // Scene data.
+    ConditionalPerformer allowProgressPerformer;
+    Ref<MoveCCModule> moveModule;
+    Ref<TriggerModule> triggerModule;
+    Ref<CashRainTriggerModule> cashRainTriggerModule;
+    Ref<MultiColumnJointStack> stackModule;
+    Ref<MultiColumnJointStack> cashRainStackModule;
+    MoneyModule moneyModule;
+    MoneyModule cashRainMoneyModule;
+    Ref<PlayerArrow> playerArrow;
+    Ref<PlayerProgress> playerProgress;
+    Transform* basePlayer = nullptr;
+    // The look worn until looks can be chosen.
+    VisualModule defaultVisualModule;
+    Ref<GameObject> upgradeVirtualCamera;
+    float correctPositionSpeed = 5.0f;
+    float correctRotationSpeed = 180.0f;
+    // An item that is not dollars was picked up.
+    Event<> OnPickupCoin;
+
+    Event<> OnStartedSelectSkin;
+    Event<bool> OnStartGame;
+    Event<> OnFirstSelectSkin;
+    Event<PlayerData&> OnDataLoad;
+
+    std::vector<Chunk*> Chunks;
+    VisualModule* visualModule = nullptr;
+    int TotalCollectedMoneyCount = 0;
+    // Items taken from storages are exchanged on pick-up while this is set (not saved).
+    bool AutoConvertPickedResource = false;
+
+    // Set-up and persistence.
+    void Init(FixedJoystick* joystick, std::vector<Chunk*> chunks);
+    void Initialize() override;
+    std::shared_ptr<SaveRecord> GetData() override;
+    void LoadConfig() override;
+    std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
+    // The main stack, then the movement module.
+    std::vector<IUpgradable*> Upgradables() const;
+
+    // Amounts and items.
+    void AddResource(Resource3D* item, StackType stackType, std::function<void()> onAddResource);
+    void AddResource(Resource* resource, StackType stackType, std::function<void()> onAddResource);
+    IStackable* SpendMoney(Resource* resource, Transform* parent, glm::vec3 localPosition,
+                           std::function<void(IStackable*)> onEndMove, int weight, bool isPlayAnimation) override;
+    int GetCount(Resource* kind) const override { return moneyModule.GetCount(kind); }
+    std::vector<ResourceCount>& ResourceCounts() { return moneyModule.ResourcesCount(); }
+    int CashRainResourceCount() const { return cashRainMoneyModule.SumCount(); }
+    Resource* ResourceInCashRainStack() const { return cashRainMoneyModule.FirstResource(); }
+    Transform* CanvasMoneyTransform(Resource* kind) const { return moneyModule.CanvasMoneyTransform(kind); }
+    bool HasVisualPlaceFor(Resource* kind) const;
+    bool SawCashRain() const { return Data && Data->sawCashRain; }
+    void SeeCashRain();
+    void SeeExtratrader();
+    void OnOpenFarm(const std::vector<ResourceCount>& farmResources) { moneyModule.OnOpenFarm(farmResources); }
+    void SetResourceAutoConvert(bool active) { AutoConvertPickedResource = active; }
+
+    float ExchangeOneMoneyTime() const { return moneyModule.ExchangeMoneyTime(); }
+    float MinSpendMoneyTime() const override { return moneyModule.MinSpendMoneyTime(); }
+    float MaxSpendMoneyTime() const override { return moneyModule.MaxSpendMoneyTime(); }
+
+    // Position and movement.
+    bool IsMove() const override;
+    void StopMove();
+    void SetStartPosition();
+    void SetPosition(Transform* target);
+    void SetPositionAndRotation(Transform* target);
+    // The room the player last entered; null when the rooms are not known.
+    Chunk* LastChunk() const;
+
+    // Modes and screens.
+    void SetActiveCashRainState(bool isActive);
+    void SetActiveCashRainTrigger(bool isActive);
+    void ClearCashRainStack();
+    void StartUpgradeCharacteristics();
+    void StopUpgradeCharacteristics();
+    void SetActiveUpgradeVC(bool isActive);
+
+    // Look selection.
+    void StartedSelectSkin();
+    void EndStartedSelectSkin(bool isFirstPlay);
+    void StartSelectSkin();
+    void StartSelectMesh();
+    void StopSelectSkin();
+    void StopStartedSelectSkin();
+    void SetVisualModule(VisualModule* vm);
+
+    // Head bar.
+    void FillProgress(std::function<void()> OnEndFill, std::function<void()> OnReset) override;
+    void EmptyProgress() override;
+    void EmptyInstantly();
+    void AllowFillProgress() { _isCanFillProgress = true; }
+    void DisallowFillProgress();
+    bool IsCanFillProgress() const { return _isCanFillProgress; }
+
+    // Arrow.
+    void EnableArrow(Building* building);
+    // The visiting trader: shown only until the trader's screen has been seen once.
+    void EnableArrow(Transform* trader, Event<>& onStartReward);
+
+    // Storages.
+    void TakeFromStorage(Storage* storage);
+    void StopTakeFromStorage();
+    bool IsTakingFromStorage() const;
+    void InitStack(std::vector<ResourceCount> list);
+
+protected:
+    void LoadData() override;
+
+private:
+    void EndLoadData();
+    void CheckDollarPickup(Resource* resource);
+    Routine InitStackRoutine(std::vector<ResourceCount> list);
+    Routine TakeFromStorageRoutine(Ref<Storage> storage);
+    MultiColumnJointStack* StackOf(StackType type) const;
+    MoneyModule& WalletOf(StackType type);
+    void SetJoystickActive(bool isActive);
+
+    Ref<FixedJoystick> _joystick;
+    RoutineHandle _takeFromStorageRoutine;
+    bool _isCanFillProgress = true;
+    EventHandlerId _startMoveId = 0, _stopMoveId = 0, _moveId = 0;
+};
