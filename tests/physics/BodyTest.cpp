@@ -63,3 +63,40 @@ TEST(Rigidbody, ExplosionPushesAwayAndFadesWithDistance) {
     EXPECT_NEAR(glm::length(vn), 5 * 0.9f, 1e-3f);
     EXPECT_EQ(outside->GetComponent<Rigidbody>()->velocity(), glm::vec3(0));
 }
+
+TEST(Rigidbody, SamePileSameResultWhereverTheObjectsLiveInMemory) {
+    auto run = [](int padding) {
+        // Leaves freed holes in the heap in a different order for each run, so objects made later
+        // land at addresses in a different order (the address sanitizer's quarantine defeats this,
+        // so the check has teeth in builds without it).
+        std::vector<std::unique_ptr<char[]>> spacers;
+        {
+            std::vector<std::unique_ptr<char[]>> holes;
+            for (int size = 32; size <= 1024; size += 16)
+                for (int k = 0; k < 12; ++k) holes.emplace_back(new char[static_cast<std::size_t>(size)]);
+            for (std::size_t i = 0; i < holes.size(); ++i) {
+                const std::size_t j = padding ? (i * 7919 + static_cast<std::size_t>(padding)) % holes.size() : i;
+                holes[j].reset();
+                if (i % 3 == 0) spacers.emplace_back(new char[48]);
+            }
+        }
+        PhysicsScene s;
+        s.Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        std::vector<GameObject*> coins;
+        for (int i = 0; i < 30; ++i) {
+            spacers.emplace_back(new char[static_cast<std::size_t>(16 + (i * 37 + padding) % 200)]);
+            GameObject* c = s.Box("Coin", {0.05f * static_cast<float>(i % 5), 0.5f + 0.25f * static_cast<float>(i), 0.03f * static_cast<float>(i % 3)},
+                                  {0.3f, 0.1f, 0.3f});
+            c->AddComponent<Rigidbody>();
+            coins.push_back(c);
+        }
+        s.Steps(120);
+        std::vector<glm::vec3> out;
+        for (GameObject* c : coins) out.push_back(c->transform().position());
+        return out;
+    };
+    const auto a = run(0);
+    const auto b = run(57);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "coin " << i;
+}

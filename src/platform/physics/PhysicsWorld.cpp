@@ -467,7 +467,9 @@ struct PhysicsWorld::Impl {
                 if (s->version != c->shapeVersion()) BuildSolo(*s);
             }
         }
-        for (auto& [rb, b] : bodyEntries) {
+        // In the order the bodies joined: the solver's results depend on the order it meets them.
+        for (Rigidbody* rb : bodies) {
+            auto& b = bodyEntries[rb];
             std::vector<Collider*>& mine = owned[rb];
             bool same = mine.size() == b->colliders.size();
             for (std::size_t i = 0; same && i < mine.size(); ++i)
