@@ -142,3 +142,18 @@ TEST(Trigger, IgnoredLayersNeverMeet) {
     PhysicsWorld::IgnoreLayerCollision(9, 9, false);
     (void)player;
 }
+
+TEST(Trigger, BodyOnAParentHearsItsChildZones) {
+    PhysicsScene s;
+    std::vector<std::string> botLog, zoneLog;
+    GameObject* bot = s.scene.CreateGameObject("Bot");
+    bot->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    bot->AddComponent<TriggerLog>(&botLog);
+    GameObject* sensor = s.Box("Sensor", {0, 0, 0}, {1, 1, 1}, true);
+    sensor->transform().SetParent(&bot->transform(), false);
+    sensor->AddComponent<TriggerLog>(&zoneLog);
+    s.Box("Storage", {0.5f, 0, 0}, {1, 1, 1}, true, "Storage");
+    s.Steps(1);
+    EXPECT_EQ(zoneLog, (std::vector<std::string>{"enter:Storage"}));
+    EXPECT_EQ(botLog, (std::vector<std::string>{"enter:Storage"}));
+}

@@ -656,9 +656,20 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
-// Trigger messages go to every live, enabled component of the collider's object while it is active.
+void DeliverTo(GameObject& go, Collider* other, bool enter);
+
+// Trigger messages go to every live, enabled component of the collider's object while it is
+// active, and to the object of the body it moves with when that is a parent.
 void Deliver(Collider* self, Collider* other, bool enter) {
     GameObject& go = self->gameObject();
+    Rigidbody* rb = self->attachedRigidbody();
+    GameObject* bodyObject = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
+    Ref<GameObject> bodyRef = bodyObject;
+    DeliverTo(go, other, enter);
+    if (bodyRef && other->IsAlive()) DeliverTo(*bodyRef.Get(), other, enter);
+}
+
+void DeliverTo(GameObject& go, Collider* other, bool enter) {
     if (!go.activeInHierarchy()) return;
     std::vector<Ref<Component>> targets;
     for (Component* c : go.GetComponents<Component>()) targets.emplace_back(c);
