@@ -175,11 +175,22 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
         if (l.limited) l.angle = std::clamp(l.angle, l.lower, l.upper);
     }
     ComputePoses(_poses);
+    // The links usually share one parent (the carrier): invert its pose once, not per link.
+    const Transform* parent = nullptr;
+    bool haveParent = false;
+    glm::mat4 toParent(1.0f);
+    glm::quat toParentRot(1, 0, 0, 0);
     for (int i = 0; i < m; ++i) {
         Link& l = links[static_cast<std::size_t>(i)];
         Transform& t = l.body->transform();
-        t.SetPosition(_poses[static_cast<std::size_t>(i + 1)].p);
-        t.SetRotation(_poses[static_cast<std::size_t>(i + 1)].q);
+        if (!haveParent || t.parent() != parent) {
+            parent = t.parent();
+            haveParent = true;
+            toParent = parent ? parent->worldToLocalMatrix() : glm::mat4(1.0f);
+            toParentRot = parent ? glm::inverse(parent->rotation()) : glm::quat(1, 0, 0, 0);
+        }
+        t.SetLocalPosition(glm::vec3(toParent * glm::vec4(_poses[static_cast<std::size_t>(i + 1)].p, 1.0f)));
+        t.SetLocalRotation(toParentRot * _poses[static_cast<std::size_t>(i + 1)].q);
         l.body->_velocity = (_poses[static_cast<std::size_t>(i + 1)].p - before[i]) / dt;
         l.joint->_angle = glm::degrees(l.angle);
         l.joint->_angularSpeed = glm::degrees(l.speed);
