@@ -100,3 +100,15 @@ TEST(Rigidbody, SamePileSameResultWhereverTheObjectsLiveInMemory) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "coin " << i;
 }
+
+TEST(Rigidbody, PushOffCentreTurnsAsWellAsMoves) {
+    PhysicsScene s;
+    s.world.SetGravity({0, 0, 0});
+    GameObject* ball = Ball(s, {0, 0, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-5f);
+    EXPECT_LT(rb->angularVelocity().y, 0.0f) << "a push on the right side's back turns it about -Y";
+    rb->AddForceAtPosition({0, 0, 1}, {0, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().z, 2.0f, 1e-5f);
+}

@@ -106,6 +106,12 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     SetAngularVelocity(angularVelocity() + ToDelta(torque, mode, true));
 }
 
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
+    if (_isKinematic || _drivenByChain) return;
+    AddForce(force, mode);
+    AddTorque(glm::cross(position - transform().position(), force), mode);
+}
+
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (_isKinematic || _drivenByChain) return;

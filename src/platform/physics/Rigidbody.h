@@ -49,6 +49,8 @@ public:
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+    // A push at a world point: moves the body and, off its centre, turns it.
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
     // Pushes the body away from `position`, weaker with distance (none beyond radius when radius > 0);
     // upwardsModifier lowers the apparent centre so bodies are thrown up as well as out.
     void AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier = 0,
