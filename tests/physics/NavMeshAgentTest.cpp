@@ -23,6 +23,13 @@ TEST(NavMeshAgent, WalksTheStraightFallbackAndStopsAtTheEnd) {
     EXPECT_NEAR(glm::length(bot->transform().position() - glm::vec3(4, 0, 3)), 0.0f, 1e-4f);
     agent->Warp({-1, 0, 0});
     EXPECT_EQ(bot->transform().position(), glm::vec3(-1, 0, 0));
+
+    ASSERT_TRUE(agent->SetDestination({-1, 0, 10}));
+    agent->SetEnabled(false);
+    EXPECT_FALSE(agent->hasPath()) << "switching off drops the path";
+    EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+    s.driver.RunFor(1.0f);
+    EXPECT_EQ(bot->transform().position(), glm::vec3(-1, 0, 0));
 }
 
 TEST(NavMeshAgent, FollowsTheInstalledPathfinderAndRefusesUnreachable) {

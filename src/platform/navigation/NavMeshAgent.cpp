@@ -6,6 +6,8 @@
 #include "platform/navigation/NavMesh.h"
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+    // A switched-off agent is not on the mesh and takes no orders.
+    if (!isActiveAndEnabled()) return false;
     _destination = target;
     _next = 0;
     if (!NavMesh::CalculatePath(transform().position(), target, _corners)) {
@@ -78,4 +80,5 @@ void NavMeshAgent::Update() {
     }
 }
 
-void NavMeshAgent::OnDisable() { _velocity = glm::vec3(0.0f); }
+// Switching the agent off drops its path: it stands until it is given a destination again.
+void NavMeshAgent::OnDisable() { ResetPath(); }

@@ -13,11 +13,13 @@ public:
     bool updateRotation = true;
 
     glm::vec3 destination() const { return _destination; }
-    // False when no path leads there (the agent then stands).
+    // False when no path leads there (the agent then stands) or the agent is switched off.
     bool SetDestination(const glm::vec3& target);
     bool isStopped() const { return _isStopped; }
     void SetIsStopped(bool value) { _isStopped = value; }
     bool hasPath() const { return !_corners.empty(); }
+    // Paths are found at once.
+    bool pathPending() const { return false; }
     glm::vec3 velocity() const { return _velocity; }
     // Along the remaining path; 0 without a path.
     float remainingDistance() const;
