@@ -1,0 +1,300 @@
+#include "player/PlayerTemplates.h"
+#include <memory>
+#include "core/CurrencyType.h"
+#include "core/ListResources.h"
+#include "core/Resource.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/TextMesh.h"
+#include "platform/Transform.h"
+#include "platform/VirtualCamera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/CameraAxisMove.h"
+#include "player/CanvasMoney.h"
+#include "player/CashRainTriggerModule.h"
+#include "player/CryptoColumn.h"
+#include "player/DollarColumn.h"
+#include "player/FigureAnimator.h"
+#include "player/HeadBarView.h"
+#include "player/MoneyDisplay.h"
+#include "player/MoveCCModule.h"
+#include "player/MultiColumnJointStack.h"
+#include "player/PlayerArrow.h"
+#include "player/PlayerController.h"
+#include "player/PlayerProgress.h"
+#include "player/ResourceItemTemplates.h"
+#include "player/StackCounter.h"
+#include "player/TriggerModule.h"
+
+namespace {
+
+glm::vec4 Rgb(unsigned rgb, float a = 1.0f) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, a};
+}
+
+GameObject* Part(Scene& scene, const char* name, Transform* parent, MeshKind kind, glm::vec3 pos, glm::vec3 scale,
+                 glm::vec4 color, float gloss = 0.25f) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(scale);
+    auto material = std::make_shared<Material>(color, name);
+    material->glossiness = gloss;
+    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), material);
+    return go;
+}
+
+Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 pos) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    return &go->transform();
+}
+
+Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int visible, float spacing) {
+    return [make, visible, spacing](Scene& s, Transform* parent) {
+        GameObject* go = s.CreateGameObject("Column", parent);
+        go->SetActive(false);
+        JointStackColumn* column = make(go);
+        column->maxColumnSize = visible;
+        column->alignColumnsDuration = 0.2f;
+        column->jointSettings.axis = glm::vec3(1, 0, 0);
+        column->jointSettings.maxLimit = 9;
+        GameObject* label = s.CreateGameObject("Counter", &go->transform());
+        auto* counter = label->AddComponent<StackCounter>();
+        auto* text = label->AddComponent<TextMesh>();
+        text->characterSize = 0.32f;
+        text->color = Rgb(0xFFF6D5);
+        counter->tmpCounter = text;
+        counter->height = 0.35f;
+        counter->moveUpDuration = 0.15f;
+        (void)spacing;
+        column->stackCounter = counter;
+        go->SetActive(true);
+        return go;
+    };
+}
+
+Template CryptoColumnTemplate(std::vector<Resource*> kinds, int visible, float spacing) {
+    return ColumnTemplate(
+        [kinds](GameObject* go) {
+            auto* c = go->AddComponent<CryptoColumn>();
+            c->targetResources = kinds;
+            c->capacity = 20;
+            return static_cast<JointStackColumn*>(c);
+        },
+        visible, spacing);
+}
+
+Template DollarColumnTemplate(Resource* dollar, int visible, float spacing) {
+    return ColumnTemplate(
+        [dollar](GameObject* go) {
+            auto* c = go->AddComponent<DollarColumn>();
+            c->targetResource = dollar;
+            // Dollars are limited by nothing but the wallet.
+            c->capacity = 1e9f;
+            return static_cast<JointStackColumn*>(c);
+        },
+        visible, spacing);
+}
+
+MultiColumnJointStack* BuildStack(Scene& scene, const char* name, Transform* parent) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition({-0.36f, 0.92f, -0.5f});
+    auto* stack = go->AddComponent<MultiColumnJointStack>();
+    stack->DistBetweenColumns = 0.72f;
+    stack->ColumnsDirection = {1, 0, 0};
+    stack->OffsetBetweenColumnItems = {0, ResourceItemTemplates::kItemSpacing, 0};
+    stack->AlignColumnsDuration = 0.2f;
+    return stack;
+}
+
+}  // namespace
+
+MoneyDisplay* PlayerTemplates::BuildMoneyDisplay(Scene& scene, Transform* canvas, const char* name) {
+    GameObject* go = scene.CreateGameObject(name, canvas);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorPoint({0, 1}, {36, -40}, {320, 600});
+    auto* display = go->AddComponent<MoneyDisplay>();
+    display->counterStep = {0, -112};
+    display->canvasMoneyTemplate = [](Scene& s, Transform* parent) {
+        GameObject* counter = s.CreateGameObject("CanvasMoney", parent);
+        auto* crt = counter->AddComponent<RectTransform>();
+        crt->SetAnchorPoint({0, 1}, {0, 0}, {300, 96});
+        auto* bg = counter->AddComponent<Image>();
+        bg->sprite = Sprite::Named("counter", SpriteShape::RoundedRectangle, 48);
+        bg->color = Rgb(0x1D3557, 0.8f);
+        GameObject* icon = s.CreateGameObject("Icon", &counter->transform());
+        icon->AddComponent<RectTransform>()->SetAnchorPoint({0, 0.5f}, {14, 0}, {72, 72});
+        auto* iconImage = icon->AddComponent<Image>();
+        GameObject* label = s.CreateGameObject("Count", &counter->transform());
+        label->AddComponent<RectTransform>()->SetAnchorPoint({0, 0.5f}, {104, 0}, {186, 90});
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 56;
+        text->bold = true;
+        text->alignment = TextAnchor::MiddleLeft;
+        text->color = Rgb(0xFFFFFF);
+        auto* money = counter->AddComponent<CanvasMoney>();
+        money->moneyImage = iconImage;
+        money->tbMoneyCount = text;
+        return counter;
+    };
+    return display;
+}
+
+PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions& o) {
+    ListResources* table = o.table;
+    if (table) ResourceItemTemplates::AttachTo(*table);
+    Resource* dollar = table ? table->GetResource(CurrencyType::Dollar) : nullptr;
+    std::vector<Resource*> crypto;
+    if (table)
+        for (ResourceCount& row : table->resourcesCount)
+            if (row.resource && row.resource != dollar) crypto.push_back(row.resource);
+
+    GameObject* root = scene.CreateGameObject("Player");
+    root->SetActive(false);
+    root->tag = "Player";
+    Transform* rt = &root->transform();
+
+    auto* cc = root->AddComponent<CharacterController>();
+    cc->SetRadius(0.4f);
+    cc->SetHeight(1.8f);
+    cc->SetCenter({0, 0.9f, 0});
+
+    // The figure.
+    GameObject* visual = scene.CreateGameObject("Visual", rt);
+    auto* animator = visual->AddComponent<Animator>();
+    auto* figure = visual->AddComponent<FigureAnimator>();
+    figure->animator = animator;
+    Transform* vt = &visual->transform();
+    const glm::vec4 shirt = Rgb(0x3D7DD8), pants = Rgb(0x2B3A55), skin = Rgb(0xF2C29B), cap = Rgb(0xEE6C4D);
+    Transform* leftLeg = Pivot(scene, "LeftLeg", vt, {-0.15f, 0.84f, 0});
+    Part(scene, "Leg", leftLeg, MeshKind::Capsule, {0, -0.4f, 0}, {0.23f, 0.42f, 0.23f}, pants);
+    Transform* rightLeg = Pivot(scene, "RightLeg", vt, {0.15f, 0.84f, 0});
+    Part(scene, "Leg", rightLeg, MeshKind::Capsule, {0, -0.4f, 0}, {0.23f, 0.42f, 0.23f}, pants);
+    Transform* body = Pivot(scene, "Body", vt, {0, 0, 0});
+    Part(scene, "Torso", body, MeshKind::Capsule, {0, 1.16f, 0}, {0.58f, 0.4f, 0.42f}, shirt);
+    Part(scene, "Head", body, MeshKind::Sphere, {0, 1.74f, 0}, {0.44f, 0.44f, 0.44f}, skin);
+    Part(scene, "Cap", body, MeshKind::Sphere, {0, 1.86f, -0.02f}, {0.47f, 0.26f, 0.47f}, cap);
+    Part(scene, "Visor", body, MeshKind::Box, {0, 1.83f, 0.22f}, {0.34f, 0.05f, 0.2f}, cap);
+    Part(scene, "Eyes", body, MeshKind::Box, {0, 1.76f, 0.2f}, {0.24f, 0.06f, 0.04f}, Rgb(0x22223B));
+    Part(scene, "Backpack", body, MeshKind::Box, {0, 1.12f, -0.26f}, {0.46f, 0.5f, 0.16f}, Rgb(0x8D6E63));
+    Transform* leftArm = Pivot(scene, "LeftArm", body, {-0.37f, 1.44f, 0});
+    Part(scene, "Arm", leftArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt);
+    Part(scene, "Hand", leftArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin);
+    Transform* rightArm = Pivot(scene, "RightArm", body, {0.37f, 1.44f, 0});
+    Part(scene, "Arm", rightArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt);
+    Part(scene, "Hand", rightArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin);
+    GameObject* board = Part(scene, "Board", vt, MeshKind::Box, {0, 0.04f, 0}, {0.7f, 0.08f, 1.7f}, Rgb(0xFFD166), 0.6f);
+    board->SetActive(false);
+    figure->body = body;
+    figure->leftArm = leftArm;
+    figure->rightArm = rightArm;
+    figure->leftLeg = leftLeg;
+    figure->rightLeg = rightLeg;
+    figure->board = board;
+
+    // Stacks on the back.
+    MultiColumnJointStack* stack = BuildStack(scene, "Stack", rt);
+    stack->SetUniqueID(o.stackId);
+    if (dollar) stack->countingColumns.push_back(DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
+    stack->keepingColumn = CryptoColumnTemplate(crypto, o.visibleItems, ResourceItemTemplates::kItemSpacing);
+    MultiColumnJointStack* rainStack = BuildStack(scene, "CashRainStack", rt);
+    if (dollar) rainStack->countingColumns.push_back(DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
+    rainStack->transform().SetLocalPosition({0, 0.92f, -0.5f});
+
+    // Zones.
+    GameObject* zone = scene.CreateGameObject("Trigger", rt);
+    auto* zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->SetIsTrigger(true);
+    zoneBox->SetSize({0.9f, 1.8f, 0.9f});
+    zoneBox->SetCenter({0, 0.9f, 0});
+    auto* trigger = zone->AddComponent<TriggerModule>();
+    GameObject* rainZone = scene.CreateGameObject("CashRainTrigger", rt);
+    auto* rainBox = rainZone->AddComponent<BoxCollider>();
+    rainBox->SetIsTrigger(true);
+    rainBox->SetSize({2.4f, 2.0f, 2.4f});
+    rainBox->SetCenter({0, 1.0f, 0});
+    auto* rainTrigger = rainZone->AddComponent<CashRainTriggerModule>();
+
+    // Arrow at the feet.
+    GameObject* arrowObject = scene.CreateGameObject("Arrow", rt);
+    auto* arrow = arrowObject->AddComponent<PlayerArrow>();
+    GameObject* arrowVisual = Part(scene, "ArrowVisual", &arrowObject->transform(), MeshKind::Cone, {0, 0.06f, 1.25f},
+                                   {0.55f, 0.9f, 0.08f}, Rgb(0xFFE45C), 0.5f);
+    arrowVisual->transform().SetLocalEulerAngles({90, 0, 0});
+    arrowVisual->SetActive(false);
+    arrow->visual = arrowVisual;
+    arrow->minDistance = 2.5f;
+
+    // Head bar.
+    GameObject* bar = scene.CreateGameObject("HeadBar", rt);
+    bar->transform().SetLocalPosition({0, 2.45f, 0});
+    auto* barImage = bar->AddComponent<Image>();
+    barImage->type = Image::Type::Filled;
+    barImage->fillAmount = 0;
+    auto* progress = bar->AddComponent<PlayerProgress>();
+    progress->progressbarModule.image = barImage;
+    progress->fillSpeed = 1.0f;
+    GameObject* frame = Part(scene, "Frame", &bar->transform(), MeshKind::Quad, {0, 0, 0}, {1.1f, 0.2f, 1}, Rgb(0x1D3557));
+    GameObject* fill = Part(scene, "Fill", &frame->transform(), MeshKind::Quad, {0, 0, -0.01f}, {1.0f, 0.7f, 1}, Rgb(0x8BE37C));
+    fill->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.2f, 0.35f, 0.15f);
+    auto* barView = bar->AddComponent<HeadBarView>();
+    barView->image = barImage;
+    barView->frame = frame;
+    barView->fill = &fill->transform();
+    barView->width = 1.0f;
+    frame->SetActive(false);
+
+    // Movement and the controller.
+    auto* move = root->AddComponent<MoveCCModule>();
+    move->characterController = cc;
+    move->SetUniqueID(o.moveId);
+    move->UpgradeSettings.StartRotateTime = 0.1f;
+    auto* player = root->AddComponent<PlayerController>();
+    player->SetUniqueID(o.playerId);
+    player->moveModule = move;
+    player->triggerModule = trigger;
+    player->cashRainTriggerModule = rainTrigger;
+    player->stackModule = stack;
+    player->cashRainStackModule = rainStack;
+    player->playerArrow = arrow;
+    player->playerProgress = progress;
+    player->basePlayer = rt;
+    player->defaultVisualModule.animator = animator;
+    player->moneyModule.listResources = table;
+    player->moneyModule.mainResource = dollar;
+    player->cashRainMoneyModule.listResources = table;
+    if (o.canvas) {
+        player->moneyModule.moneyDisplay = BuildMoneyDisplay(scene, o.canvas, "MoneyDisplay");
+        MoneyDisplay* rain = BuildMoneyDisplay(scene, o.canvas, "CashRainMoneyDisplay");
+        player->cashRainMoneyModule.moneyDisplay = rain;
+        rain->gameObject().SetActive(false);
+    }
+    root->SetActive(true);
+    return player;
+}
+
+VirtualCamera* PlayerTemplates::BuildFollowCamera(Scene& scene, Transform& player) {
+    GameObject* rig = scene.CreateGameObject("CameraRig");
+    rig->SetActive(false);
+    rig->transform().SetPosition(player.position());
+    auto* follow = rig->AddComponent<CameraAxisMove>();
+    follow->Target = &player;
+    follow->cameraConstrains = CameraConstrains{true, false, true};
+    follow->updateType = CameraAxisMove::UpdateType::Late;
+    GameObject* cam = scene.CreateGameObject("PlayerCamera", &rig->transform());
+    // Up and behind, looking down at the character so the pile on its back stays in view.
+    cam->transform().SetLocalPosition({0, 11.5f, -8.6f});
+    cam->transform().SetLocalEulerAngles({50, 0, 0});
+    auto* vc = cam->AddComponent<VirtualCamera>();
+    vc->fieldOfView = 50;
+    rig->SetActive(true);
+    return vc;
+}
