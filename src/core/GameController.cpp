@@ -1,6 +1,7 @@
 #include "core/GameController.h"
 #include <algorithm>
 #include "persistence/SavingManager.h"
+#include "player/PlayerController.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
 #include "platform/tween/TweenEngine.h"
@@ -20,12 +21,16 @@ void GameController::Awake() {
 // game yet (screens, cash rain, the player, trader, boosts, special coins, event wiring)
 // join at their place in this order when they land.
 Routine GameController::AwakeCorroutine() {
+    PlayerController* player = playerController.Get();
+    CanvasController* canvas = canvasController.Get();
+
     // Phase 1, the frame of creation.
+    InitScreens();
     _currentBuildingPriority = -1;
     allBuildings.clear();
     for (Chunk* chunk : chunks) {
         if (!chunk) continue;
-        chunk->InitBuildings();
+        chunk->InitBuildings(player);
         for (Building* b : chunk->AllBuildings())
             if (std::find(allBuildings.begin(), allBuildings.end(), b) == allBuildings.end())
                 allBuildings.push_back(b);
@@ -40,8 +45,21 @@ Routine GameController::AwakeCorroutine() {
     co_await NextFrame();
 
     // Phase 2.
+    player = playerController.Get();
+    canvas = canvasController.Get();
+    if (player) {
+        player->Init(canvas ? canvas->Joystick() : nullptr, chunks);
+        player->OnStartedSelectSkin.Subscribe([this] { FirstPlay(); });
+        player->OnStartGame.Subscribe([this](bool isFirstPlay) { StartGame(isFirstPlay); });
+        if (canvas) {
+            Ref<PlayerController> p(player);
+            canvas->OnShowAnyScreen.Subscribe([p] {
+                if (p) p->EmptyInstantly();
+            });
+        }
+    }
     for (std::size_t i = 0; i < chunks.size(); ++i)
-        if (chunks[i]) chunks[i]->Init(static_cast<int>(i));
+        if (chunks[i]) chunks[i]->Init(canvas, player, static_cast<int>(i), chunks, isLockedSleves);
     InitExtratrader();
     OpenBuildings();
     // Bought state arrives with the save below, so on a normal start this finds nothing.
@@ -50,6 +68,19 @@ Routine GameController::AwakeCorroutine() {
     // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
     if (SavingManager* saving = SavingManager::Instance()) saving->LoadData();
     Umbrella::Ads().SetBannerAdsEnabled(true);
+}
+
+void GameController::InitScreens() {
+    CanvasController* canvas = canvasController.Get();
+    if (!canvas || !playerController) return;
+    // Screens that take the whole attention stop the character where it stands.
+    Ref<PlayerController> p = playerController;
+    for (PanelBase* screen : {canvas->DecorationWindow(), canvas->FarmUpgradeScreen(), canvas->BankUpgradeScreen(),
+                              canvas->SlaveStorageUpgradeScreen(), canvas->SuperCoinRewardScreen()})
+        if (screen)
+            screen->OnShow.Subscribe([p] {
+                if (p) p->StopMove();
+            });
 }
 
 void GameController::InitBanks(const std::vector<Building*>&) {

@@ -11,6 +11,7 @@
 class Building;
 class CanvasController;
 class Chunk;
+class PlayerController;
 
 // Its creation runs the first start-up phase at once, so it joins the scene after the rooms
 // and their buildings have their scene data.
@@ -20,6 +21,7 @@ public:
     ObjectsActivatorModule activatorOnFirstPlay;
     // Screens and the joystick.
     Ref<CanvasController> canvasController;
+    Ref<PlayerController> playerController;
     // Rooms in scene order; a room's position is its number.
     std::vector<Chunk*> chunks;
     // Played once at the first purchase of any room; may be absent.
@@ -50,6 +52,8 @@ public:
     std::function<void()> startExtratraderTimer;
 
 private:
+    // Screen events that reach the player (the look screens' own events join with them).
+    void InitScreens();
     void InitBanks(const std::vector<Building*>& buildings);
     void InitExtratrader();
 

@@ -1,11 +1,12 @@
 #include "world/Chunk.h"
 #include <algorithm>
+#include "player/PlayerController.h"
 #include "production/Farm.h"
 #include "platform/Random.h"
 #include "world/Building.h"
 #include "platform/Debug.h"
 
-void Chunk::InitBuildings() {
+void Chunk::InitBuildings(PlayerController* player) {
     allBuildings.clear();
     for (Farm* f : farms) allBuildings.push_back(f);
     for (Building* b : banks) allBuildings.push_back(b);
@@ -17,15 +18,29 @@ void Chunk::InitBuildings() {
     std::stable_sort(allBuildings.begin(), allBuildings.end(),
                      [](const Building* a, const Building* b) { return a->Priority() < b->Priority(); });
 
-    for (Building* b : allBuildings) b->OnBuy.Subscribe([this] { OnBuyBuilding.Invoke(); });
+    Ref<PlayerController> arrowOwner(player);
+    for (Building* b : allBuildings) {
+        b->OnBuy.Subscribe([this] { OnBuyBuilding.Invoke(); });
+        if (player)
+            b->OnOpenArrowBuilding.Subscribe([arrowOwner](Building* opened) {
+                if (PlayerController* p = arrowOwner.Get()) p->EnableArrow(opened);
+            });
+    }
 
     // At start-up nothing listens yet: the bootstrap subscribes after this call.
     if (OnBuyBuilding.HandlerCount() > 0) OnBuyBuilding.Invoke();
 }
 
-void Chunk::Init(int number) {
-    for (Farm* f : farms)
-        if (f) f->Init(this);
+void Chunk::Init(CanvasController*, PlayerController* player, int number, const std::vector<Chunk*>&, bool) {
+    Ref<PlayerController> owner(player);
+    for (Farm* f : farms) {
+        if (!f) continue;
+        f->Init(this);
+        if (player)
+            f->OnOpenFarm.Subscribe([owner](std::vector<ResourceCount> kinds) {
+                if (PlayerController* p = owner.Get()) p->OnOpenFarm(kinds);
+            });
+    }
     _number = number;
     for (Building* door : doors) {
         if (!door) continue;

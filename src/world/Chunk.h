@@ -10,7 +10,9 @@
 #include "world/ChunkVisualModule.h"
 
 class Building;
+class CanvasController;
 class Farm;
+class PlayerController;
 class Transform;
 
 class Chunk : public Component, public ISavable {
@@ -31,10 +33,13 @@ public:
     // Raised whenever any building of the room raises OnBuy (purchase, upgrade, load).
     Event<> OnBuyBuilding;
 
-    // Start-up phase 1: collect and sort the buildings, relay their purchases.
-    void InitBuildings();
+    // Start-up phase 1: collect and sort the buildings, relay their purchases, point the
+    // player's arrow at buildings that ask for it when they open (player may be absent).
+    void InitBuildings(PlayerController* player = nullptr);
     // Start-up phase 2: set up the farms with this room, number the room, watch its doors.
-    void Init(int number);
+    // The rooms list and the worker-lock flag are for the worker houses, which join later.
+    void Init(CanvasController* canvasController, PlayerController* player, int number,
+              const std::vector<Chunk*>& chunks = {}, bool isLockedSlave = false);
 
     void StartUpgrade();
     void StopUpgrade();

@@ -20,7 +20,7 @@ struct FarmFixture : ::testing::Test {
         FarmRig rig = MakeFarm(world.scene, room, bitcoin, dollars, period, step, capacity);
         rig.farm->_configIndex = -1;  // keep the scene's periods and prices
         room->InitBuildings();
-        room->Init(0);
+        room->Init(nullptr, nullptr, 0);
         rig.farm->Initialize();
         rig.module->Initialize();
         rig.storage->Initialize();
@@ -207,7 +207,7 @@ TEST_F(FarmFixture, AProducerAskedToStartBeforeItsRecordWaitsForIt) {
     FarmRig rig = MakeFarm(world.scene, room, bitcoin, dollars, 1.0f, 0.1f, 10);
     rig.farm->_configIndex = -1;
     room->InitBuildings();
-    room->Init(0);
+    room->Init(nullptr, nullptr, 0);
     rig.storage->Initialize();
     rig.farm->SetData(std::make_shared<BuildingData>(1, 0));  // bought: asks its producer to start
     EXPECT_FALSE(rig.module->IsGenerating());

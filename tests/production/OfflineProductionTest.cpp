@@ -19,7 +19,7 @@ struct OfflineFixture : ::testing::Test {
         rig.farm->_configIndex = -1;
         AddOffline(world.scene, rig, bitcoin, period);
         room->InitBuildings();
-        room->Init(0);
+        room->Init(nullptr, nullptr, 0);
         rig.farm->SetData(std::make_shared<BuildingData>(farmLevel, 0));
         rig.storage->Initialize();
         rig.module->Initialize();
@@ -79,7 +79,7 @@ TEST_F(OfflineFixture, ABoughtOfflineProducerStillPaysTheSpanOutOnce) {
     rig.farm->_configIndex = -1;
     OfflineResourceGenerator* gen = AddOffline(world.scene, rig, bitcoin, 10.0f);
     room->InitBuildings();
-    room->Init(0);
+    room->Init(nullptr, nullptr, 0);
     rig.farm->SetData(std::make_shared<BuildingData>(1, 0));
     rig.storage->Initialize();
     rig.module->Initialize();

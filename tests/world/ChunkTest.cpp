@@ -57,7 +57,7 @@ TEST_F(ChunkFixture, DoorsUnlockTheRoomAndASecondDoorKeepsItUnlocked) {
     auto* door2 = MakeBuilding(world.scene, "Door2", 0, 0, dollars, false);
     room->doors = {door1, door2};
     room->InitBuildings();
-    room->Init(1);
+    room->Init(nullptr, nullptr, 1);
     room->Initialize();
     int relayed = 0;
     room->OnBuyBuilding.Subscribe([&] { ++relayed; });
@@ -77,7 +77,7 @@ TEST_F(ChunkFixture, OpenedFarmsAreTheBoughtOnes) {
     FarmRig f1 = MakeFarm(world.scene, room, bitcoin, dollars, 10, 0.1f, 10);
     FarmRig f2 = MakeFarm(world.scene, room, bitcoin, dollars, 10, 0.1f, 10);
     room->InitBuildings();
-    room->Init(0);
+    room->Init(nullptr, nullptr, 0);
     f1.farm->Initialize();
     f2.farm->Initialize();
     EXPECT_EQ(room->GetOpenedFarm(), nullptr);
