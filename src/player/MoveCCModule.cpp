@@ -125,6 +125,11 @@ void MoveCCModule::OnUpgradeHandler() {
     SetCharacteristics();
 }
 
+void MoveCCModule::FreeUpgrade() {
+    UpgradableBase::FreeUpgrade();
+    SetCharacteristics();
+}
+
 void MoveCCModule::SetCharacteristics() {
     if (PlayerMoveUpgradeStage* stage = CurrentStage()) {
         speed = stage->MoveSpeed();

@@ -41,6 +41,8 @@ public:
     void SetCharacteristics();
     UpgradeButtonType ButtonType() const override { return UpgradeButtonType::Default; }
     bool IsNotAbleToBuy() const override { return false; }
+    // A free level changes the walk too (setting a level alone would not).
+    void FreeUpgrade() override;
 
 protected:
     void LoadData() override;
