@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
 #include "platform/Debug.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
@@ -54,6 +55,7 @@ void GameRuntime::Configure(const GameRuntimeOptions& options) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     std::string error;
     if (!DataFolder::Ensure(&error)) Debug::LogWarning("Data folder unavailable: " + error);
+    else Log::OpenFileInDataFolder();
     if (options.seed) Random::InitState(*options.seed);
     const std::string local = options.localSettingsPath.empty() ? FindLocalSettingsPath() : options.localSettingsPath;
     const GameSettingsLoadReport report =
