@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "persistence/SaveRecord.h"
@@ -15,12 +16,19 @@ public:
         if (ContainsKey(key)) return false;
         GrowFor(_entries.size() + 1);
         _entries.emplace_back(key, std::move(value));
+        if (!_index.empty()) _index.emplace(key, _entries.size() - 1);
+        else if (_entries.size() == IndexThreshold) BuildIndex();
         ++_version;
         return true;
     }
     bool ContainsKey(int key) const { return Find(key) != nullptr; }
+    void Reserve(std::size_t n) { _entries.reserve(n); }
     // The value stored under key (may itself be null), or nullptr when the key is absent.
     const std::shared_ptr<SaveRecord>* Find(int key) const {
+        if (!_index.empty()) {
+            auto it = _index.find(key);
+            return it == _index.end() ? nullptr : &_entries[it->second].second;
+        }
         for (const auto& e : _entries)
             if (e.first == key) return &e.second;
         return nullptr;
@@ -71,7 +79,15 @@ private:
         else if (count > static_cast<std::size_t>(_hashSize)) _hashSize = NextPrime(2 * (count - 1));
     }
 
+    // Small dictionaries (an entity's few savables) are searched in place; big ones get a hash index.
+    static constexpr std::size_t IndexThreshold = 16;
+    void BuildIndex() {
+        _index.reserve(_entries.size() * 2);
+        for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].first, i);
+    }
+
     std::vector<Entry> _entries;
+    std::unordered_map<int, std::size_t> _index;
     int _version = 0;
     int _hashSize = 0;
 };

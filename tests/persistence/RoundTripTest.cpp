@@ -3,6 +3,7 @@
 
 #include "events/ElectricityShutDownData.h"
 #include "persistence/GameDataFormat.h"
+#include "persistence/nrbf/NrbfWriter.h"
 #include "player/PlayerData.h"
 #include "production/StorageData.h"
 #include "services/AudioSettingsData.h"
@@ -143,6 +144,44 @@ TEST(RoundTrip, DateTimeCalendarAndBinaryForm) {
     EXPECT_EQ(d.ToBinary() >> 62, 2u);
     EXPECT_EQ(DateTime(0, DateTimeKind::Unspecified).ToIsoString(), "0001-01-01T00:00:00.0000000");
     EXPECT_EQ(DateTime::FromParts(2024, 2, 29, 12, 0, 0, 0, DateTimeKind::Utc).ToIsoString(), "2024-02-29T12:00:00.0000000");
+}
+
+}  // namespace
+
+namespace {
+
+// The direct writer used for saving and the graph writer used by the tools give the same bytes.
+TEST(RoundTrip, DirectWriterMatchesTheGraphWriter) {
+    std::vector<std::shared_ptr<GlobalGameData>> trees;
+    trees.push_back(std::make_shared<GlobalGameData>(DateTime(1, DateTimeKind::Local), nullptr));
+    trees.push_back(std::make_shared<GlobalGameData>(DateTime(2, DateTimeKind::Local), std::make_shared<DataDictionary>()));
+    auto top = std::make_shared<DataDictionary>();
+    auto shared = std::make_shared<ChunkData>(true);
+    for (int e = 0; e < 40; ++e) {
+        auto d = std::make_shared<DataDictionary>();
+        if (e % 5 == 0) d->Add(0, nullptr);
+        d->Add(1, std::make_shared<PlayerData>(std::vector<ResourceData>{{0, e}}, e, 1, 2, SkinSettings(e, 0, 1), 3, e % 2, true));
+        d->Add(2, std::make_shared<StorageData>(std::vector<ResourceData>(static_cast<size_t>(e % 3), ResourceData(1, 2)), 1, 2, 3));
+        d->Add(3, shared);  // one record under several keys is written once
+        d->Add(4, std::make_shared<ElectricityShutDownData>(DateTime(e, DateTimeKind::Local), e % 2 == 0));
+        d->Add(5, std::make_shared<AudioSettingsData>(true, false, true));
+        d->Add(6, std::make_shared<BotData>(e, e));
+        auto child = std::make_shared<DataDictionary>();
+        if (e % 4) child->Add(9, std::make_shared<SlaveData>(1, 1));
+        d->Add(7, child);
+        top->Add(e * 3, d);
+    }
+    trees.push_back(std::make_shared<GlobalGameData>(DateTime(3, DateTimeKind::Local), top));
+    auto firstNull = std::make_shared<DataDictionary>();
+    firstNull->Add(1, nullptr);
+    firstNull->Add(2, std::make_shared<ChunkData>(false));
+    trees.push_back(std::make_shared<GlobalGameData>(DateTime(4, DateTimeKind::Local), firstNull));
+    for (const auto& t : trees) {
+        std::string viaGraph, error;
+        ASSERT_TRUE(NrbfWriter::Write(GameDataFormat::ToGraph(*t), viaGraph, &error)) << error;
+        EXPECT_EQ(GameDataFormat::Serialize(*t), viaGraph);
+        EXPECT_TRUE(GameDataFormat::Deserialize(viaGraph).ok());
+    }
 }
 
 }  // namespace

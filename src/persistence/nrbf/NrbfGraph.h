@@ -1,6 +1,7 @@
 // A generic MS-NRBF object graph: classes with ordered members, arrays, strings and references by id.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,7 +71,8 @@ struct NrbfValue {
     bool inlined = false;
     // Reference: the object id. Char, Decimal and String primitives: index into the text pool.
     int32_t id = 0;
-    // Integral and boolean values, IEEE bits of floats, raw DateTime, TimeSpan ticks.
+    // Integral and boolean values, IEEE bits of floats, raw DateTime, TimeSpan ticks; for a
+    // reference, the target's position in the graph when known (a lookup hint only).
     uint64_t bits = 0;
 
     static NrbfValue Null() { return {}; }
@@ -88,6 +90,7 @@ struct NrbfValue {
         v.kind = Kind::Reference;
         v.id = objectId;
         v.inlined = isInline;
+        v.bits = ~uint64_t{0};
         return v;
     }
     bool IsNull() const { return kind == Kind::Null; }
@@ -154,41 +157,75 @@ public:
     std::vector<std::string> texts;
 
     // Adds an object; its id must be new. Non-inline objects are written in the order added.
-    // Returns the object's position for At().
+    // Returns the object's position for At(). Adding may move earlier objects in memory:
+    // hold positions, not pointers, while adding.
     size_t Add(NrbfObject obj, bool topLevel = true) {
-        _index[obj.id] = _objects.size();
+        const size_t pos = _objects.size();
+        IndexSet(obj.id, pos);
         if (topLevel) _order.push_back(obj.id);
         _objects.push_back(std::move(obj));
-        return _objects.size() - 1;
+        return pos;
     }
     NrbfObject& At(size_t position) { return _objects[position]; }
+    const NrbfObject& At(size_t position) const { return _objects[position]; }
+    size_t Size() const { return _objects.size(); }
     const NrbfObject* Find(int32_t id) const {
-        auto it = _index.find(id);
-        return it == _index.end() ? nullptr : &_objects[it->second];
+        int64_t p = PositionOf(id);
+        return p < 0 ? nullptr : &_objects[static_cast<size_t>(p)];
+    }
+    // Position of an object by id, or -1.
+    int64_t PositionOf(int32_t id) const {
+        const std::vector<uint32_t>& dense = id >= 0 ? _pos : _neg;
+        const uint64_t slot = id >= 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id));
+        if (slot < dense.size()) {
+            if (dense[slot]) return static_cast<int64_t>(dense[slot]) - 1;
+            if (_sparse.empty()) return -1;
+        }
+        auto it = _sparse.find(id);
+        return it == _sparse.end() ? -1 : static_cast<int64_t>(it->second);
     }
     NrbfObject* FindMutable(int32_t id) {
-        auto it = _index.find(id);
-        return it == _index.end() ? nullptr : &_objects[it->second];
+        int64_t p = PositionOf(id);
+        return p < 0 ? nullptr : &_objects[static_cast<size_t>(p)];
     }
-    bool Contains(int32_t id) const { return _index.count(id) != 0; }
+    bool Contains(int32_t id) const { return PositionOf(id) >= 0; }
     const NrbfObject* Root() const { return Find(rootId); }
     // Ids of the objects that stand as records of their own, in stream order.
     const std::vector<int32_t>& TopLevelOrder() const { return _order; }
     const std::vector<NrbfObject>& Objects() const { return _objects; }
-    // The object a value refers to, or nullptr for null, primitives and dangling ids.
-    const NrbfObject* Deref(const NrbfValue& v) const { return v.IsRef() ? Find(v.id) : nullptr; }
+    // The object a value refers to, or nullptr for null, primitives and dangling ids. A
+    // reference may carry its target's position in bits (the reader sets it) to skip the lookup.
+    const NrbfObject* Deref(const NrbfValue& v) const {
+        if (!v.IsRef()) return nullptr;
+        if (v.bits < _objects.size() && _objects[v.bits].id == v.id) return &_objects[v.bits];
+        return Find(v.id);
+    }
     int32_t AddText(std::string t) {
         texts.push_back(std::move(t));
         return static_cast<int32_t>(texts.size() - 1);
     }
     void Reserve(size_t n) {
         _objects.reserve(n);
-        _index.reserve(n);
         _order.reserve(n);
     }
 
 private:
+    // Writers number objects from 1 up (value records down from -1), so ids are found in
+    // dense tables; ids far beyond the object count go to a hash.
+    void IndexSet(int32_t id, size_t pos) {
+        std::vector<uint32_t>& dense = id >= 0 ? _pos : _neg;
+        const uint64_t slot = id >= 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id));
+        const uint64_t limit = 2 * static_cast<uint64_t>(_objects.size()) + 4096;
+        if (slot < limit && pos < 0xFFFFFFFFu) {
+            if (slot >= dense.size()) dense.resize(std::max<uint64_t>(slot + 1, dense.size() * 2));
+            dense[slot] = static_cast<uint32_t>(pos + 1);
+        } else {
+            _sparse[id] = pos;
+        }
+    }
+
     std::vector<NrbfObject> _objects;
-    std::unordered_map<int32_t, size_t> _index;
+    std::vector<uint32_t> _pos, _neg;
+    std::unordered_map<int32_t, size_t> _sparse;
     std::vector<int32_t> _order;
 };

@@ -62,6 +62,7 @@ public:
 
     std::unique_ptr<NrbfGraph> Run() {
         _g = std::make_unique<NrbfGraph>();
+        _g->Reserve(std::min<size_t>(_size / 24, size_t{1} << 20));
         ReadHeader();
         ReadBody();
         ResolveReferences();
@@ -70,12 +71,17 @@ public:
 
 private:
     struct Frame {
-        size_t object;       // position in the graph
+        size_t position;     // the object's position in the graph (objects may move while adding)
         size_t next = 0;     // next slot to fill
         size_t count = 0;    // number of slots
         bool isClass = false;
         const NrbfClassInfo* cls = nullptr;
-        NrbfTypeInfo element;  // for arrays
+    };
+    struct PendingRef {
+        int32_t id;
+        size_t at;
+        size_t object;
+        size_t slot;
     };
 
     [[noreturn]] void Fail(const std::string& what, size_t at) { throw NrbfError(what, at); }
@@ -235,7 +241,6 @@ private:
             if (it == _classes.end())
                 Fail("class record refers to unknown metadata id " + std::to_string(meta), metaAt);
             obj.cls = it->second;
-            _classes[obj.id] = obj.cls;
         } else {
             auto info = std::make_shared<NrbfClassInfo>();
             obj.id = NewObjectId("object id", at);
@@ -266,11 +271,11 @@ private:
         obj.values.reserve(count);
         size_t pos = _g->Add(std::move(obj), topLevel);
         Frame f;
-        f.object = pos;
+        f.position = pos;
         f.count = count;
         f.isClass = true;
         f.cls = _g->At(pos).cls.get();
-        _stack.push_back(std::move(f));
+        _stack.push_back(f);
         return pos;
     }
 
@@ -328,10 +333,9 @@ private:
         obj.values.reserve(std::min(count, Remaining() + 1));
         size_t pos = _g->Add(std::move(obj), topLevel);
         Frame f;
-        f.object = pos;
+        f.position = pos;
         f.count = count;
-        f.element = _g->At(pos).elementType;
-        _stack.push_back(std::move(f));
+        _stack.push_back(f);
         return pos;
     }
 
@@ -375,7 +379,7 @@ private:
             if (f.isClass) {
                 if (f.cls->hasTypes) expected = &f.cls->memberTypes[f.next];
             } else {
-                expected = &f.element;
+                expected = &_g->At(f.position).elementType;
             }
             if (expected && expected->binaryType == NrbfBinaryType::Primitive) {
                 NrbfValue v = ReadPrimitive(expected->primitive);
@@ -392,7 +396,7 @@ private:
                     size_t n = kind == ObjectNullMultiple256 ? U8("null count") : ReadCount("null count");
                     if (f.isClass) Fail("null run inside a class record", at);
                     if (n == 0 || n > f.count - f.next) Fail("null run of " + std::to_string(n) + " overruns the array", at);
-                    NrbfObject& o = _g->At(f.object);
+                    NrbfObject& o = _g->At(f.position);
                     o.values.insert(o.values.end(), n, NrbfValue::Null());
                     f.next += n;
                     break;
@@ -404,14 +408,14 @@ private:
                 }
                 case MemberReference: {
                     int32_t id = I32("reference id");
-                    _refs.emplace_back(id, at);
+                    _refs.push_back({id, at, f.position, _g->At(f.position).values.size()});
                     Push(f, NrbfValue::Ref(id));
                     break;
                 }
                 case BinaryObjectString: {
-                    size_t parent = f.object;
+                    size_t parent = f.position;
                     size_t pos = ReadString(false);
-                    PushTo(parent, NrbfValue::Ref(_g->At(pos).id, true));
+                    PushTo(parent, Inline(pos));
                     break;
                 }
                 case ClassWithId:
@@ -424,11 +428,13 @@ private:
                 case ArraySingleObject:
                 case ArraySingleString: {
                     // The parent's slot is filled first: pushing the new frame may move the stack.
-                    size_t parent = f.object;
+                    size_t parent = f.position;
                     _stack.back().next++;
+                    // The slot is filled once the child's position is known; the child's frame
+                    // is already on the stack, which does not touch the parent's values.
                     size_t pos = (kind == BinaryArray || kind >= ArraySinglePrimitive) ? ReadArray(kind, false)
                                                                                        : ReadClass(kind, false);
-                    _g->At(parent).values.push_back(NrbfValue::Ref(_g->At(pos).id, true));
+                    _g->At(parent).values.push_back(Inline(pos));
                     break;
                 }
                 default: Fail("unexpected record type " + std::to_string(kind) + " inside an object", at);
@@ -437,17 +443,25 @@ private:
     }
 
     void Push(Frame& f, const NrbfValue& v) {
-        _g->At(f.object).values.push_back(v);
+        _g->At(f.position).values.push_back(v);
         f.next++;
     }
     void PushTo(size_t object, const NrbfValue& v) {
         _g->At(object).values.push_back(v);
         _stack.back().next++;
     }
+    NrbfValue Inline(size_t pos) {
+        NrbfValue v = NrbfValue::Ref(_g->At(pos).id, true);
+        v.bits = pos;
+        return v;
+    }
 
     void ResolveReferences() {
-        for (auto& [id, at] : _refs)
-            if (!_g->Contains(id)) Fail("reference to missing object id " + std::to_string(id), at);
+        for (const auto& r : _refs) {
+            int64_t pos = _g->PositionOf(r.id);
+            if (pos < 0) Fail("reference to missing object id " + std::to_string(r.id), r.at);
+            _g->At(r.object).values[r.slot].bits = static_cast<uint64_t>(pos);
+        }
         if (!_g->Contains(_g->rootId)) Fail("root object id " + std::to_string(_g->rootId) + " is missing", 1);
     }
 
@@ -458,7 +472,7 @@ private:
     std::unique_ptr<NrbfGraph> _g;
     std::vector<Frame> _stack;
     std::unordered_map<int32_t, std::shared_ptr<const NrbfClassInfo>> _classes;
-    std::vector<std::pair<int32_t, size_t>> _refs;
+    std::vector<PendingRef> _refs;
 };
 
 }  // namespace
