@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 #include "app/GameRuntime.h"
+#include "app/GameScenarioHost.h"
+#include "content/DefaultWorld.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveTool.h"
 #include "app/SettingsTool.h"
@@ -34,6 +36,9 @@ int RunHeadlessFrames(int frames) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    // The default world is what the window and the scripts play.
+    GameRuntime::SetWorldBuilder(&BuildDefaultWorld);
+    SetScenarioHostFactory(&GameScenarioHost::Create);
     // "coinstack settings ..." is a tool of its own with its own arguments.
     if (argc >= 2 && std::string(argv[1]) == "settings")
         return RunSettingsTool(std::vector<std::string>(argv + 2, argv + argc));

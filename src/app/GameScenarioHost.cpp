@@ -1,0 +1,165 @@
+#include "app/GameScenarioHost.h"
+#include <fstream>
+#include <map>
+#include <string>
+#include "app/GameRuntime.h"
+#include "app/ScenarioDump.h"
+#include "content/StandInPlayer.h"
+#include "core/GameController.h"
+#include "core/Resource.h"
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/FrameDriver.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/tween/TweenEngine.h"
+#include "production/Farm.h"
+#include "production/OfflineResourceGenerator.h"
+#include "production/Storage.h"
+#include "screens/PanelBase.h"
+#include "services/AdsService.h"
+#include "services/Umbrella.h"
+#include "world/Building.h"
+#include "world/Chunk.h"
+#include "world/WorldState.h"
+
+namespace {
+
+VideoResult ToVideoResult(ScenarioAdAnswer a) {
+    switch (a) {
+        case ScenarioAdAnswer::Finished: return VideoResult::Finished;
+        case ScenarioAdAnswer::Skipped: return VideoResult::Skipped;
+        case ScenarioAdAnswer::Failed: return VideoResult::Failed;
+        case ScenarioAdAnswer::NoConnection: return VideoResult::FailedNoInternet;
+    }
+    return VideoResult::Finished;
+}
+
+// A building's key in the dump: its room and name ("Room0/FarmBitcoin").
+std::string BuildingKey(const Building& b) {
+    const Transform* parent = b.transform().parent();
+    return parent ? parent->gameObject().name + "/" + b.gameObject().name : b.gameObject().name;
+}
+
+nlohmann::json KindCounts(const std::vector<StorableItem*>& items) {
+    std::map<std::string, int> counts;
+    for (const StorableItem* item : items)
+        if (item && item->GetResource()) ++counts[item->GetResource()->name];
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, count] : counts) out[name] = count;
+    return out;
+}
+
+// A script whose header (the comment lines before its first command) says "# scene: test"
+// plays in the plain test scene instead of the game.
+bool AsksForTestScene(const std::string& scriptPath) {
+    std::ifstream in(scriptPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (line.empty()) continue;
+        if (line[0] != '#') return false;
+        if (line == "# scene: test") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GameScenarioHost::GameScenarioHost() : _scene(std::make_unique<Scene>()) {
+    Scene::SetCurrent(_scene.get());
+    Input::Reset();
+    TweenEngine::KillAll();
+    _driver = std::make_unique<FrameDriver>(*_scene);
+    GameRuntime::BuildScene(*_scene, *_driver);
+}
+
+GameScenarioHost::~GameScenarioHost() {
+    ScenarioDump::RemoveSection("wallet");
+    ScenarioDump::RemoveSection("world");
+    if (!Application::isQuitRequested()) Application::Quit();
+    TweenEngine::KillAll();
+    _scene.reset();
+    _driver.reset();
+    Scene::SetCurrent(nullptr);
+}
+
+std::unique_ptr<ScenarioHost> GameScenarioHost::Create(const HeadlessOptions& options) {
+    if (!GameRuntime::HasWorldBuilder() || AsksForTestScene(options.scriptPath)) return nullptr;
+    auto host = std::make_unique<GameScenarioHost>();
+    host->RegisterDumpSections();
+    return host;
+}
+
+void GameScenarioHost::StepFrame() {
+    _driver->Step(FrameDelta());
+    Input::EndFrame();
+}
+
+FixedJoystick* GameScenarioHost::joystick() {
+    if (!_joystick) _joystick = _scene->FindObjectOfType<FixedJoystick>(true);
+    return _joystick.Get();
+}
+
+std::optional<glm::vec3> GameScenarioHost::PlayerPosition() {
+    if (!_player)
+        if (StandInPlayer* p = _scene->FindObjectOfType<StandInPlayer>(true)) _player = &p->gameObject();
+    if (GameObject* p = _player.Get()) return p->transform().position();
+    return std::nullopt;
+}
+
+float GameScenarioHost::CameraHeading() {
+    const Camera* cam = Camera::main();
+    return cam ? cam->transform().eulerAngles().y : 0.0f;
+}
+
+void GameScenarioHost::SetNextAdAnswer(ScenarioAdAnswer answer) { Umbrella::Ads().SetRewardAnswer(ToVideoResult(answer)); }
+
+GameController* GameScenarioHost::game() {
+    if (!_game) _game = _scene->FindObjectOfType<GameController>(true);
+    return _game.Get();
+}
+
+void GameScenarioHost::RegisterDumpSections() {
+    ScenarioDump::AddSection("wallet", [this] {
+        nlohmann::json out = nlohmann::json::object();
+        StandInPlayer* p = _scene->FindObjectOfType<StandInPlayer>(true);
+        if (!p) return out;
+        for (const ResourceCount& c : p->Wallet())
+            if (c.resource) out[c.resource->name] = c.count;
+        out["collected"] = p->TotalCollected();
+        out["inStorage"] = p->IsInStorage();
+        const glm::vec3 at = p->transform().position();
+        out["position"] = {at.x, at.y, at.z};
+        out["moving"] = p->IsMove();
+        return out;
+    });
+    ScenarioDump::AddSection("world", [this] {
+        nlohmann::json out = nlohmann::json::object();
+        GameController* g = game();
+        if (!g) return out;
+        out["currentPriority"] = g->CurrentBuildingPriority();
+        out["rooms"] = WorldState::Rooms(*g);
+        nlohmann::json buildings = nlohmann::json::object();
+        for (const Building* b : g->allBuildings) {
+            if (!b) continue;
+            nlohmann::json j = {{"name", b->gameObject().name}, {"priority", b->Priority()}, {"level", b->CurrentLevel()},
+                                {"price", b->CurrentPrice()}, {"open", b->IsOpen()}, {"bought", b->IsActive()}};
+            if (const auto* farm = dynamic_cast<const Farm*>(b)) {
+                if (const Storage* s = farm->_storage) {
+                    j["storage"] = {{"capacity", s->StorageCapacity()},
+                                    {"count", static_cast<int>(s->Resources.size())},
+                                    {"items", KindCounts(s->Resources)}};
+                }
+                if (const OfflineResourceGenerator* off = farm->offlineResourceGenerator)
+                    j["offlineGenerated"] = off->LastGeneratedCount();
+            }
+            buildings[BuildingKey(*b)] = j;
+        }
+        out["buildings"] = buildings;
+        return out;
+    });
+}

@@ -1,0 +1,549 @@
+#include "content/DefaultWorld.h"
+#include <memory>
+#include <fmt/format.h>
+#include "content/SiteBuilding.h"
+#include "content/StandInPlayer.h"
+#include "content/WorldLayout.h"
+#include "content/WorldResources.h"
+#include "core/GameController.h"
+#include "core/ListResources.h"
+#include "core/Resource.h"
+#include "persistence/SavableEntity.h"
+#include "persistence/SavingManager.h"
+#include "platform/Camera.h"
+#include "platform/CameraBrain.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Scene.h"
+#include "platform/TextMesh.h"
+#include "platform/Time.h"
+#include "platform/VirtualCamera.h"
+#include "platform/input/FixedJoystick.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "production/Farm.h"
+#include "production/GenerateResourceModule.h"
+#include "production/OfflineResourceGenerator.h"
+#include "production/Storage.h"
+#include "screens/CanvasController.h"
+#include "world/BuyTrigger.h"
+#include "world/Chunk.h"
+
+namespace {
+
+glm::vec4 Hex(unsigned rgb, float a = 1.0f) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, a};
+}
+
+GameObject* Prop(Scene& scene, const std::string& name, MeshKind kind, glm::vec3 pos, glm::vec3 scale, glm::vec4 colour,
+                 Transform* parent, float gloss = 0.2f, glm::vec3 emission = glm::vec3(0.0f)) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(scale);
+    auto mat = std::make_shared<Material>(colour, name);
+    mat->glossiness = gloss;
+    mat->emission = emission;
+    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), mat);
+    return go;
+}
+
+// A solid, invisible block the character cannot walk through.
+void Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+}
+
+// Turns a prop and its children slowly (the bank's coin, the station's gear).
+class Spinner : public Component {
+public:
+    float degreesPerSecond = 60.0f;
+    void Update() override {
+        glm::vec3 e = transform().localEulerAngles();
+        e.y += degreesPerSecond * Time::deltaTime();
+        transform().SetLocalEulerAngles(e);
+    }
+};
+
+struct WorldParts {
+    Scene& scene;
+    WorldResources* resources;
+    std::vector<Chunk*> rooms;
+    std::vector<Ref<SavableEntity>> entities;
+    std::vector<Storage*> storages;
+};
+
+SavableEntity* Entity(Component& on, int id) {
+    auto* e = on.gameObject().AddComponent<SavableEntity>();
+    e->_uniqueID = id;
+    return e;
+}
+
+// The dashed outline of a building's spot, the pad and the price over it: the look before purchase.
+void BuildSpotLook(Scene& scene, Transform* inactive, glm::vec2 footprint, glm::vec4 accent) {
+    const float w = footprint.x, d = footprint.y, t = 0.12f;
+    const glm::vec4 line = Hex(0xFFFFFF, 0.9f);
+    for (int i = 0; i < 6; ++i) {
+        const float f = (static_cast<float>(i) + 0.5f) / 6.0f - 0.5f;
+        Prop(scene, "Outline", MeshKind::Box, {f * w, 0.02f, d * 0.5f}, {w / 9.0f, 0.02f, t}, line, inactive);
+        Prop(scene, "Outline", MeshKind::Box, {f * w, 0.02f, -d * 0.5f}, {w / 9.0f, 0.02f, t}, line, inactive);
+        Prop(scene, "Outline", MeshKind::Box, {w * 0.5f, 0.02f, f * d}, {t, 0.02f, d / 9.0f}, line, inactive);
+        Prop(scene, "Outline", MeshKind::Box, {-w * 0.5f, 0.02f, f * d}, {t, 0.02f, d / 9.0f}, line, inactive);
+    }
+    Prop(scene, "Spot", MeshKind::Box, {0, 0.01f, 0}, {w, 0.01f, d}, accent * glm::vec4(1, 1, 1, 0.35f), inactive);
+}
+
+struct PadParts {
+    BuyTrigger* trigger;
+    TextMesh* price;
+};
+
+PadParts BuildPad(Scene& scene, Transform* parent, glm::vec3 local, glm::vec4 colour, const std::string& icon) {
+    GameObject* pad = Prop(scene, "BuyPad", MeshKind::Box, local + glm::vec3(0, 0.04f, 0), {1.8f, 0.08f, 1.8f}, colour, parent, 0.4f);
+    auto* zone = pad->AddComponent<BoxCollider>();
+    zone->SetIsTrigger(true);
+    zone->SetSize({1.0f, 20.0f, 1.0f});
+    auto* trigger = pad->AddComponent<BuyTrigger>();
+    Prop(scene, "PadRim", MeshKind::Box, {0, 0.6f, 0}, {1.1f, 0.4f, 1.1f}, Hex(0xFFFFFF, 0.8f), &pad->transform());
+    GameObject* label = scene.CreateGameObject("Price", parent);
+    label->transform().SetLocalPosition(local + glm::vec3(0, 0.35f, -0.1f));
+    auto* text = label->AddComponent<TextMesh>();
+    text->characterSize = 0.5f;
+    text->color = Hex(0xFFFFFF);
+    GameObject* iconLabel = scene.CreateGameObject("Icon", parent);
+    iconLabel->transform().SetLocalPosition(local + glm::vec3(0, 0.95f, 0.2f));
+    auto* iconText = iconLabel->AddComponent<TextMesh>();
+    iconText->text = icon;
+    iconText->characterSize = 0.4f;
+    iconText->color = Hex(0xFFF3B0);
+    return {trigger, text};
+}
+
+// Creates the building's root (inactive while its scene data is set) with the open object and both looks.
+struct SiteParts {
+    GameObject* root;
+    GameObject* open;
+    GameObject* inactive;
+    GameObject* active;
+};
+
+SiteParts SiteRoot(Scene& scene, const SiteLayout& site, Transform* room) {
+    GameObject* root = scene.CreateGameObject(site.name, room);
+    root->SetActive(false);
+    root->transform().SetPosition(site.position);
+    root->transform().SetEulerAngles({0, site.yaw, 0});
+    GameObject* open = scene.CreateGameObject("Open", &root->transform());
+    GameObject* inactive = scene.CreateGameObject("Inactive", &open->transform());
+    GameObject* active = scene.CreateGameObject("Active", &open->transform());
+    active->SetActive(false);
+    return {root, open, inactive, active};
+}
+
+void WireLooks(Building* b, const SiteParts& parts, const PadParts& pad) {
+    b->openBuilding = parts.open;
+    b->buyTrigger = pad.trigger;
+    b->visualModule.inactiveVisual = parts.inactive;
+    b->visualModule.activeVisual = parts.active;
+    b->visualModule.tbPrice = pad.price;
+    GameObject* burst = parts.root->scene().CreateGameObject("BuyBurst", &parts.open->transform());
+    burst->transform().SetLocalPosition({0, 1.0f, 0});
+    auto* fx = burst->AddComponent<ParticleEffect>();
+    fx->emissionRate = 0;
+    fx->startSpeed = 4.0f;
+    fx->startSize = 0.3f;
+    fx->gravity = glm::vec3(0, -6.0f, 0);
+    b->visualModule.upgradePS = fx;
+    Building* self = b;
+    b->OnBuy.Subscribe([self] { self->visualModule.DisableStartVisual(); });
+    b->OnBuyEvent.Subscribe([self] { self->visualModule.PlayUpgradePS(); });
+}
+
+glm::vec4 KindColour(int number) {
+    switch (number) {
+        case 1: return Hex(0xF7A823);
+        case 2: return Hex(0x8590ED);
+        case 3: return Hex(0xDBC773);
+        default: return Hex(0x5DBB63);
+    }
+}
+
+const char* KindTicker(int number) {
+    switch (number) {
+        case 1: return "BTC";
+        case 2: return "ETH";
+        case 3: return "DOGE";
+        default: return "$";
+    }
+}
+
+void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
+    Scene& scene = w.scene;
+    Resource* dollars = w.resources->Kind(0);
+    Resource* kind = w.resources->Kind(site.kindNumber);
+    const glm::vec4 accent = KindColour(site.kindNumber);
+    SiteParts parts = SiteRoot(scene, site, &room->transform());
+    Transform* active = &parts.active->transform();
+
+    // Bought look: a row of mining racks with glowing screens, a roof light and the tray in front.
+    Prop(scene, "Base", MeshKind::Box, {0, 0.05f, 0.9f}, {4.2f, 0.1f, 1.6f}, Hex(0x5A6170), active);
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.0f) * 1.35f;
+        GameObject* rig = Prop(scene, "Rack", MeshKind::Box, {x, 0.85f, 1.0f}, {1.1f, 1.5f, 1.0f}, Hex(0x34495E), active, 0.3f);
+        for (int k = 0; k < 3; ++k)
+            Prop(scene, "Miner", MeshKind::Box, {0, -0.3f + static_cast<float>(k) * 0.3f, -0.51f}, {0.8f, 0.12f, 0.02f},
+                 accent, &rig->transform(), 0.5f, glm::vec3(accent) * 0.5f);
+        Prop(scene, "Fan", MeshKind::Cylinder, {0, 0.52f, 0}, {0.5f, 0.04f, 0.5f}, Hex(0xB0BEC5), &rig->transform());
+    }
+    Prop(scene, "Lamp", MeshKind::Sphere, {0, 1.95f, 1.0f}, {0.3f, 0.3f, 0.3f}, Hex(0xFFF6D5), active, 0.9f,
+         glm::vec3(0.9f, 0.85f, 0.6f));
+    Prop(scene, "Tray", MeshKind::Box, {0, 0.04f, -1.0f}, {2.6f, 0.08f, 1.8f}, Hex(0xECEFF1), active, 0.3f);
+    Prop(scene, "TrayEdge", MeshKind::Box, {0, 0.12f, -1.9f}, {2.6f, 0.16f, 0.08f}, accent, active);
+    GameObject* sign = scene.CreateGameObject("Sign", active);
+    sign->transform().SetLocalPosition({0, 2.3f, 1.0f});
+    auto* signText = sign->AddComponent<TextMesh>();
+    signText->text = KindTicker(site.kindNumber);
+    signText->characterSize = 0.55f;
+    signText->color = accent;
+    Blocker(scene, "RackBlock", {0, 0.8f, 1.0f}, {4.2f, 1.6f, 1.2f}, active);
+
+    // Before purchase: the outline and the pad with the price.
+    BuildSpotLook(scene, &parts.inactive->transform(), {4.4f, 3.8f}, accent);
+    PadParts pad = BuildPad(scene, &parts.inactive->transform(), {0, 0, -0.6f}, Hex(0x4FB0C6), KindTicker(site.kindNumber));
+
+    Farm* farm = parts.root->AddComponent<Farm>();
+    farm->priority = site.priority;
+    farm->_configIndex = site.configIndex;
+    farm->SetUpgradeResource(dollars);
+    farm->UpgradeSettings.StartPrice = 50;
+    WireLooks(farm, parts, pad);
+
+    // The storage tray (its box is where the player stands to collect).
+    GameObject* sgo = scene.CreateGameObject("Storage", &parts.root->transform());
+    sgo->tag = "Storage";
+    sgo->SetActive(false);
+    sgo->transform().SetLocalPosition({0, 0.1f, -1.0f});
+    auto* zone = sgo->AddComponent<BoxCollider>();
+    zone->SetIsTrigger(true);
+    zone->SetSize({2.6f, 2.0f, 1.8f});
+    Storage* storage = sgo->AddComponent<Storage>();
+    storage->countRowsStorage = 3;
+    storage->countColumnsStorage = 4;
+    storage->sizeStorage = {2.2f, 1.0f, 1.4f};
+    storage->spaceY = 0.1f;
+    storage->UpgradeSettings.StartCapacity = 12;
+    storage->UpgradeSettings.UpgradeStatValueStep = 4;
+    storage->UpgradeSettings.StartPrice = 60;
+    storage->SetUpgradeResource(dollars);
+    sgo->SetActive(true);
+
+    GameObject* mgo = scene.CreateGameObject("Generator", &parts.root->transform());
+    mgo->SetActive(false);
+    mgo->transform().SetLocalPosition({0, 1.8f, 0.6f});
+    auto* module = mgo->AddComponent<GenerateResourceModule>();
+    module->resource = kind;
+    module->storage = storage;
+    module->spawnPosition = &mgo->transform();
+    module->UpgradeSettings.StartTime = 3.0f;
+    module->UpgradeSettings.UpgradeStatValueStep = 0.08f;
+    module->UpgradeSettings.StartPrice = 80;
+    module->SetUpgradeResource(dollars);
+    mgo->SetActive(true);
+
+    GameObject* ogo = scene.CreateGameObject("OfflineGenerator", &parts.root->transform());
+    ogo->SetActive(false);
+    ogo->transform().SetLocalPosition({0, 1.8f, 0.6f});
+    auto* offline = ogo->AddComponent<OfflineResourceGenerator>();
+    offline->resource = kind;
+    offline->storage = storage;
+    offline->spawnPosition = &ogo->transform();
+    offline->UpgradeSettings.StartTime = 3.0f;
+    ogo->SetActive(true);
+
+    farm->_storage = storage;
+    farm->generateResourceModules = {module};
+    farm->offlineResourceGenerator = offline;
+    parts.root->SetActive(true);
+    room->farms.push_back(farm);
+    w.storages.push_back(storage);
+
+    farm->SetUniqueID(WorldLayout::kFarmRecordId);
+    storage->SetUniqueID(WorldLayout::kFarmRecordId);
+    module->SetUniqueID(WorldLayout::kFarmRecordId);
+    offline->SetUniqueID(WorldLayout::kFarmRecordId);
+    SavableEntity* entity = Entity(*farm, site.id);
+    entity->ChildEntities = {Entity(*storage, WorldLayout::kFarmStorageRecordId),
+                             Entity(*module, WorldLayout::kFarmProducerRecordId),
+                             Entity(*offline, WorldLayout::kFarmOfflineRecordId)};
+    w.entities.push_back(entity);
+}
+
+void BuildBankLook(Scene& scene, Transform* active, bool secondRoom) {
+    Prop(scene, "Vault", MeshKind::Cylinder, {0, 1.0f, 0.8f}, {2.4f, 2.0f, 2.4f}, secondRoom ? Hex(0x9AD1D4) : Hex(0xFFC857), active);
+    Prop(scene, "Roof", MeshKind::Cone, {0, 2.55f, 0.8f}, {2.8f, 1.1f, 2.8f}, Hex(0xE9724C), active);
+    for (int i = 0; i < 4; ++i)
+        Prop(scene, "Column", MeshKind::Cylinder, {-1.05f + static_cast<float>(i) * 0.7f, 0.9f, -0.55f}, {0.22f, 1.8f, 0.22f},
+             Hex(0xFFF8E7), active);
+    GameObject* coin = Prop(scene, "BankCoin", MeshKind::Coin, {0, 4.0f, 0.8f}, {1.1f, 1.1f, 1.1f}, Hex(0xFFD23F), active, 0.9f,
+                            glm::vec3(0.2f, 0.15f, 0.0f));
+    coin->AddComponent<Spinner>();
+    Prop(scene, "Counter", MeshKind::Box, {0, 0.45f, -1.3f}, {2.0f, 0.9f, 0.5f}, Hex(0x6D597A), active);
+    Blocker(scene, "VaultBlock", {0, 1.0f, 0.8f}, {2.4f, 2.0f, 2.4f}, active);
+}
+
+void BuildHouseLook(Scene& scene, Transform* active, bool secondRoom) {
+    Prop(scene, "House", MeshKind::Box, {0, 0.9f, 0.8f}, {3.0f, 1.8f, 2.4f}, secondRoom ? Hex(0xB5EAD7) : Hex(0x9AD1D4), active);
+    Prop(scene, "Roof", MeshKind::Cone, {0, 2.4f, 0.8f}, {3.6f, 1.2f, 3.0f}, Hex(0xD65A67), active);
+    Prop(scene, "HouseDoor", MeshKind::Box, {0, 0.55f, -0.41f}, {0.7f, 1.1f, 0.04f}, Hex(0x7F5539), active);
+    for (int i = -1; i <= 1; i += 2)
+        Prop(scene, "Window", MeshKind::Box, {static_cast<float>(i) * 0.95f, 1.1f, -0.41f}, {0.5f, 0.45f, 0.04f}, Hex(0xFFF3B0), active,
+             0.6f, glm::vec3(0.4f, 0.35f, 0.15f));
+    Prop(scene, "WorkerTray", MeshKind::Box, {0, 0.04f, -1.5f}, {2.4f, 0.08f, 1.0f}, Hex(0xECEFF1), active);
+    Blocker(scene, "HouseBlock", {0, 0.9f, 0.8f}, {3.0f, 1.8f, 2.4f}, active);
+}
+
+void BuildStationLook(Scene& scene, Transform* active) {
+    Prop(scene, "Plinth", MeshKind::Cylinder, {0, 0.2f, 0.6f}, {2.6f, 0.4f, 2.6f}, Hex(0x577590), active);
+    GameObject* gear = Prop(scene, "Gear", MeshKind::Cylinder, {0, 1.6f, 0.6f}, {1.4f, 0.25f, 1.4f}, Hex(0x90BE6D), active, 0.6f);
+    gear->AddComponent<Spinner>()->degreesPerSecond = 40.0f;
+    Prop(scene, "Arrow", MeshKind::Cone, {0, 2.4f, 0.6f}, {0.7f, 0.8f, 0.7f}, Hex(0xF9C74F), active, 0.5f, glm::vec3(0.25f, 0.2f, 0));
+    Prop(scene, "Shoe", MeshKind::Capsule, {0, 0.8f, 0.6f}, {0.5f, 0.4f, 0.9f}, Hex(0xF94144), active);
+}
+
+void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* gate) {
+    Scene& scene = w.scene;
+    SiteParts parts = SiteRoot(scene, site, &room->transform());
+    Transform* active = &parts.active->transform();
+    const bool second = site.room > 0;
+    glm::vec2 footprint{4.0f, 4.0f};
+    glm::vec3 padAt{0, 0, -1.0f};
+    std::string icon = "$";
+    switch (site.kind) {
+        case SiteKind::Bank:
+            BuildBankLook(scene, active, second);
+            icon = "BANK";
+            break;
+        case SiteKind::WorkerHouse:
+            BuildHouseLook(scene, active, second);
+            icon = "WORKERS";
+            break;
+        case SiteKind::PersonalUpgrade:
+            BuildStationLook(scene, active);
+            icon = "UPGRADE";
+            break;
+        case SiteKind::Door:
+            // The pad stands in room 0 before the wall; the arch frames the opening once bought.
+            footprint = {2.4f, 2.4f};
+            padAt = {-1.8f, 0, 0};
+            Prop(scene, "ArchLeft", MeshKind::Box, {0, 1.3f, -1.4f}, {0.6f, 2.6f, 0.6f}, Hex(0xF9C74F), active);
+            Prop(scene, "ArchRight", MeshKind::Box, {0, 1.3f, 1.4f}, {0.6f, 2.6f, 0.6f}, Hex(0xF9C74F), active);
+            Prop(scene, "ArchTop", MeshKind::Box, {0, 2.75f, 0}, {0.6f, 0.4f, 3.4f}, Hex(0xF9C74F), active);
+            icon = "ROOM 2";
+            break;
+        case SiteKind::Farm: break;
+    }
+    BuildSpotLook(scene, &parts.inactive->transform(), footprint, Hex(0xFFFFFF));
+    PadParts pad = BuildPad(scene, &parts.inactive->transform(), padAt, Hex(0x4FB0C6), icon);
+
+    SiteBuilding* b = parts.root->AddComponent<SiteBuilding>();
+    b->kind = site.kind;
+    b->_configIndex = site.configIndex;
+    b->priority = site.priority;
+    b->SetUpgradeResource(w.resources->Kind(0));
+    b->UpgradeSettings.StartPrice = 100;
+    WireLooks(b, parts, pad);
+    if (gate) {
+        Ref<GameObject> g = gate;
+        b->OnBuy.Subscribe([g] {
+            if (GameObject* go = g.Get()) go->SetActive(false);
+        });
+    }
+    parts.root->SetActive(true);
+    switch (site.kind) {
+        case SiteKind::Bank: room->banks.push_back(b); break;
+        case SiteKind::WorkerHouse: room->slaveHouses.push_back(b); break;
+        case SiteKind::PersonalUpgrade: room->personalUpgrade = b; break;
+        case SiteKind::Door: room->doors.push_back(b); break;
+        case SiteKind::Farm: break;
+    }
+    b->SetUniqueID(WorldLayout::kBuildingRecordId);
+    w.entities.push_back(Entity(*b, site.id));
+}
+
+Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWall) {
+    Scene& scene = w.scene;
+    GameObject* go = scene.CreateGameObject(r.name);
+    Transform* t = &go->transform();
+    const float hx = r.size.x * 0.5f, hz = r.size.z * 0.5f;
+    const glm::vec3 c = r.centre;
+    Prop(scene, "Floor", MeshKind::Box, c + glm::vec3(0, -0.5f, 0), {r.size.x, 1.0f, r.size.z}, r.floorColour, t);
+    Blocker(scene, "FloorBlock", c + glm::vec3(0, -0.5f, 0), {r.size.x + 1.0f, 1.0f, r.size.z + 1.0f}, t);
+    // A checker of lighter tiles and a centre path.
+    for (int ix = 0; ix < 7; ++ix)
+        for (int iz = 0; iz < 11; ++iz)
+            if ((ix + iz) % 2 == 0)
+                Prop(scene, "Tile", MeshKind::Box, c + glm::vec3(-hx + 1.0f + static_cast<float>(ix) * 2.0f, 0.002f, -hz + 1.0f + static_cast<float>(iz) * 2.0f),
+                     {2.0f, 0.004f, 2.0f}, r.tileColour, t);
+    Prop(scene, "Path", MeshKind::Box, c + glm::vec3(0, 0.006f, 0), {1.6f, 0.004f, r.size.z - 1.0f}, Hex(0xFFFFFF, 0.55f), t);
+
+    // Back wall and side walls (the wall shared with the next room has the door gap).
+    Prop(scene, "BackWall", MeshKind::Box, c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, r.wallColour, t);
+    Blocker(scene, "FrontEdge", c + glm::vec3(0, 1.0f, -hz - 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, t);
+    Prop(scene, "FrontKerb", MeshKind::Box, c + glm::vec3(0, 0.15f, -hz - 0.15f), {r.size.x + 0.5f, 0.3f, 0.3f}, r.wallColour, t);
+    auto sideWall = [&](float x, bool withGap) {
+        if (!withGap) {
+            Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, 0), {0.5f, 2.0f, r.size.z}, r.wallColour, t);
+            return;
+        }
+        // Gap of 3 units around z = 8.
+        const float gapLo = 6.5f, gapHi = 9.5f;
+        const float lenA = gapLo + hz, lenB = hz - gapHi;
+        Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, -hz + lenA * 0.5f), {0.5f, 2.0f, lenA}, r.wallColour, t);
+        Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, hz - lenB * 0.5f), {0.5f, 2.0f, lenB}, r.wallColour, t);
+    };
+    if (leftWall) sideWall(-hx - 0.25f, false);
+    if (rightWall) sideWall(hx + 0.25f, r.configIndex == 0);
+    // Colliders for the walls (the gap's gate is the door's).
+    if (leftWall) Blocker(scene, "WallBlock", c + glm::vec3(-hx - 0.25f, 1.0f, 0), {0.5f, 2.0f, r.size.z}, t);
+    Blocker(scene, "WallBlock", c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, t);
+    if (rightWall && r.configIndex != 0) Blocker(scene, "WallBlock", c + glm::vec3(hx + 0.25f, 1.0f, 0), {0.5f, 2.0f, r.size.z}, t);
+    if (rightWall && r.configIndex == 0) {
+        Blocker(scene, "WallBlock", c + glm::vec3(hx + 0.25f, 1.0f, -hz + (6.5f + hz) * 0.5f), {0.5f, 2.0f, 6.5f + hz}, t);
+        Blocker(scene, "WallBlock", c + glm::vec3(hx + 0.25f, 1.0f, hz - (hz - 9.5f) * 0.5f), {0.5f, 2.0f, hz - 9.5f}, t);
+    }
+
+    // Props: potted plants in the corners, crates by the back wall.
+    const glm::vec3 corners[] = {{-hx + 0.8f, 0, hz - 0.8f}, {hx - 0.8f, 0, hz - 0.8f}, {-hx + 0.8f, 0, -hz + 0.8f}, {hx - 0.8f, 0, -hz + 0.8f}};
+    for (const glm::vec3& p : corners) {
+        Prop(scene, "Pot", MeshKind::Cylinder, c + p + glm::vec3(0, 0.3f, 0), {0.7f, 0.6f, 0.7f}, Hex(0xC97B63), t);
+        Prop(scene, "Plant", MeshKind::Sphere, c + p + glm::vec3(0, 1.0f, 0), {1.0f, 1.0f, 1.0f}, Hex(0x6BCB77), t);
+    }
+    for (int i = 0; i < 3; ++i)
+        Prop(scene, "Crate", MeshKind::Box, c + glm::vec3(-1.6f + static_cast<float>(i) * 0.9f, 0.35f, hz - 0.6f), {0.7f, 0.7f, 0.7f},
+             Hex(0xD4A373), t);
+
+    Chunk* chunk = go->AddComponent<Chunk>();
+    chunk->_uniqueID = WorldLayout::kRoomRecordId;
+    chunk->_configIndex = r.configIndex;
+    chunk->AnalyticsId = r.analyticsId;
+    GameObject* start = scene.CreateGameObject("PlayerStart", t);
+    start->transform().SetPosition(r.playerStart);
+    chunk->defaultPlayerPosition = &start->transform();
+    w.entities.push_back(Entity(*chunk, r.id));
+    w.rooms.push_back(chunk);
+    return chunk;
+}
+
+RectTransform* Widget(Scene& scene, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorPoint(anchor, pos, size);
+    return rt;
+}
+
+}  // namespace
+
+void BuildDefaultWorld(Scene& scene) {
+    GameObject* worldGo = scene.CreateGameObject("World");
+    auto* resources = worldGo->AddComponent<WorldResources>();
+    WorldParts w{scene, resources, {}, {}, {}};
+
+    GameObject* sun = scene.CreateGameObject("Directional Light");
+    sun->transform().SetEulerAngles({50, -35, 0});
+    sun->AddComponent<Light>();
+
+    GameObject* savingGo = scene.CreateGameObject("SavingManager");
+    auto* saving = savingGo->AddComponent<SavingManager>();
+
+    // Canvas: the money bar at the top, the joystick at the bottom centre.
+    GameObject* canvasGo = scene.CreateGameObject("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform* bar = Widget(scene, "MoneyBar", &canvasGo->transform(), {0.5f, 1}, {0, -90}, {600, 110});
+    auto* barImage = bar->gameObject().AddComponent<Image>();
+    barImage->sprite = Sprite::Named("bar", SpriteShape::RoundedRectangle, 55);
+    barImage->color = Hex(0x1D3557, 0.82f);
+    RectTransform* icon = Widget(scene, "MoneyIcon", &bar->transform(), {0, 0.5f}, {65, 0}, {78, 78});
+    icon->gameObject().AddComponent<Image>()->sprite = Sprite::MakeIcon("dollar");
+    icon->gameObject().GetComponent<Image>()->color = Hex(0x8BD17C);
+    RectTransform* moneyRt = Widget(scene, "Money", &bar->transform(), {0.5f, 0.5f}, {40, 0}, {470, 96});
+    auto* moneyText = moneyRt->gameObject().AddComponent<Text>();
+    moneyText->fontSize = 50;
+    moneyText->color = Hex(0xFFFFFF);
+    moneyText->alignment = TextAnchor::MiddleCenter;
+    GameObject* joyGo = scene.CreateGameObject("Joystick", &canvasGo->transform());
+    auto* joystick = joyGo->AddComponent<FixedJoystick>();
+    auto* canvasController = canvasGo->AddComponent<CanvasController>();
+    canvasController->joystick = joystick;
+
+    // Rooms and their buildings.
+    const auto& rooms = WorldLayout::Rooms();
+    for (std::size_t i = 0; i < rooms.size(); ++i) BuildRoom(w, rooms[i], i == 0, true);
+    GameObject* gate = nullptr;
+    for (const SiteLayout& site : WorldLayout::Sites()) {
+        // A door belongs to the room it unlocks, so the room is unlocked when the door is bought.
+        const int owner = site.kind == SiteKind::Door ? site.room + 1 : site.room;
+        Chunk* room = w.rooms[static_cast<std::size_t>(owner)];
+        if (site.kind == SiteKind::Farm) {
+            BuildFarm(w, site, room);
+            continue;
+        }
+        if (site.kind == SiteKind::Door) {
+            gate = Prop(scene, "Gate", MeshKind::Box, site.position + glm::vec3(0, 1.0f, 0), {0.35f, 2.0f, 3.0f}, Hex(0x6D597A),
+                        &w.rooms[0]->transform());
+            gate->AddComponent<BoxCollider>();
+            for (int k = 0; k < 3; ++k)
+                Prop(scene, "Bar", MeshKind::Box, {-0.6f, 0.1f, -0.33f + static_cast<float>(k) * 0.33f}, {0.5f, 0.05f, 0.05f},
+                     Hex(0xF9C74F), &gate->transform());
+        }
+        BuildSite(w, site, room, site.kind == SiteKind::Door ? gate : nullptr);
+    }
+
+    // The player: a capsule that walks with the joystick.
+    GameObject* player = scene.CreateGameObject("Player");
+    player->tag = "Player";
+    player->transform().SetPosition(rooms[0].playerStart + glm::vec3(0, 1.0f, 0));
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetRadius(0.4f);
+    cc->SetHeight(1.8f);
+    Prop(scene, "Body", MeshKind::Capsule, {0, 0, 0}, {0.8f, 0.9f, 0.8f}, Hex(0x3D5A80), &player->transform(), 0.3f);
+    Prop(scene, "Visor", MeshKind::Box, {0, 0.45f, 0.33f}, {0.55f, 0.18f, 0.2f}, Hex(0xE0FBFC), &player->transform(), 0.9f);
+    Prop(scene, "Backpack", MeshKind::Box, {0, 0.1f, -0.4f}, {0.55f, 0.7f, 0.25f}, Hex(0xEE6C4D), &player->transform());
+    auto* walker = player->AddComponent<StandInPlayer>();
+    walker->joystick = joystick;
+    walker->characterController = cc;
+    walker->listResources = resources->table();
+    walker->storages = w.storages;
+    walker->moneyText = moneyText;
+    walker->_uniqueID = WorldLayout::kPlayerRecordId;
+    SavableEntity* playerEntity = Entity(*walker, WorldLayout::kPlayerEntityId);
+
+    // Camera: the brain on the main camera follows the player from above, at an angle.
+    GameObject* camGo = scene.CreateGameObject("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<Camera>();
+    camGo->AddComponent<CameraBrain>();
+    GameObject* vcamGo = scene.CreateGameObject("Follow Camera");
+    vcamGo->transform().SetEulerAngles({52, 0, 0});
+    auto* vcam = vcamGo->AddComponent<VirtualCamera>();
+    vcam->follow = player;
+    vcam->followOffset = glm::vec3(0, 14.0f, -10.5f);
+
+    // The save order: player, rooms, then the buildings in layout order.
+    saving->SavableEntities.push_back(playerEntity);
+    for (const Ref<SavableEntity>& e : w.entities) saving->SavableEntities.push_back(e);
+
+    // The controller joins last: its creation runs start-up phase 1 over the scene data above.
+    GameObject* gameGo = scene.CreateGameObject("GameController");
+    gameGo->SetActive(false);
+    auto* game = gameGo->AddComponent<GameController>();
+    game->chunks = w.rooms;
+    game->canvasController = canvasController;
+    gameGo->SetActive(true);
+}

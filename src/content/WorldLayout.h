@@ -1,0 +1,55 @@
+// The default world as plain tables: rooms and every building's id, kind, tier, place and settings index.
+#pragma once
+#include <string>
+#include <vector>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+enum class SiteKind { Farm, Bank, WorkerHouse, PersonalUpgrade, Door };
+
+const char* SiteKindName(SiteKind kind);
+
+// One building of the world. `id` is the key of its record in the save file: it never changes
+// once shipped, and no two buildings share one (see src/content/README.md).
+struct SiteLayout {
+    int id;
+    SiteKind kind;
+    int room;
+    int priority;
+    glm::vec3 position;
+    // Yaw in degrees; 0 = the front (pads, storage) faces the camera (−Z).
+    float yaw;
+    // Farms: index into room[n].cryptofarms; banks: bank number; doors: door number.
+    int configIndex;
+    // Farms: the resource kind number they mine (1 Bitcoin, 2 Ethereum, 3 Dogecoin).
+    int kindNumber;
+    std::string name;
+};
+
+struct RoomLayout {
+    int id;
+    int configIndex;
+    std::string name;
+    std::string analyticsId;
+    glm::vec3 centre;
+    glm::vec3 size;
+    glm::vec4 floorColour;
+    glm::vec4 tileColour;
+    glm::vec4 wallColour;
+    glm::vec3 playerStart;
+};
+
+namespace WorldLayout {
+const std::vector<RoomLayout>& Rooms();
+const std::vector<SiteLayout>& Sites();
+// Save ids of the objects that are not buildings.
+constexpr int kPlayerEntityId = 1;
+constexpr int kPlayerRecordId = 1;
+// Sub-record ids inside a farm's entity: the farm, its storage, producer and offline producer.
+constexpr int kFarmRecordId = 1;
+constexpr int kFarmStorageRecordId = 2;
+constexpr int kFarmProducerRecordId = 3;
+constexpr int kFarmOfflineRecordId = 4;
+constexpr int kBuildingRecordId = 1;
+constexpr int kRoomRecordId = 1;
+}  // namespace WorldLayout
