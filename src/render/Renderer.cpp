@@ -25,7 +25,36 @@ struct Renderer::GpuMesh {
 
 namespace {
 
-const char* kLitVs = R"(#version 330 core
+// The lighting shared by both stages: per pixel normally, per vertex (VERTEX_LIT) where
+// fragments are dear (software rasterisers), which suits the flat low-poly look.
+const char* kShade = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+vec3 shade(vec3 n, vec3 world, vec3 base, float gloss, vec3 emission, float sh) {
+    vec3 v = normalize(uCameraPos - world);
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    // Soft shadows: never fully black, the sky still lights the shaded side.
+    float direct = ndl * mix(0.35, 1.0, sh);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 col = base * (ambient * 0.8 + uLightColor * direct * 0.62);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, gloss)) * gloss * sh;
+    col += uLightColor * spec * 0.6;
+    float r = 1.0 - max(dot(n, v), 0.0);
+    col += uSky * (r * r * r) * 0.12;
+    col += emission;
+    float fog = clamp((length(uCameraPos - world) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    return mix(col, uFogColor, fog * 0.85);
+}
+)";
+
+const char* kLitVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
@@ -43,6 +72,7 @@ out vec4 vColor;
 out vec4 vParams;
 out vec3 vEmission;
 out vec4 vLightPos;
+out vec3 vLit;
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 w = M * vec4(aPos, 1.0);
@@ -52,24 +82,23 @@ void main() {
     vParams = iParams;
     vEmission = iEmission.rgb;
     vLightPos = uLightViewProj * w;
+#ifdef VERTEX_LIT
+    vLit = shade(normalize(vNormal), vWorld, iColor.rgb, iParams.x, iEmission.rgb, 1.0);
+#else
+    vLit = vec3(0.0);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+const char* kLitFsBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vParams;
 in vec3 vEmission;
 in vec4 vLightPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
+in vec3 vLit;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -98,27 +127,16 @@ float shadowAt(vec3 n) {
 }
 
 void main() {
-    if (vParams.y > 0.0 && hash(floor(vWorld * 12.0)) < vParams.y) discard;
+#ifdef DISSOLVE
+    // Only the dissolving variant discards: a discard anywhere turns off early depth tests.
+    if (hash(floor(vWorld * 12.0)) < vParams.y) discard;
+#endif
+#ifdef VERTEX_LIT
+    vec3 col = vLit;
+#else
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 l = -uLightDir;
-    float ndl = max(dot(n, l), 0.0);
-    float sh = shadowAt(n);
-    // Soft shadows: never fully black, the sky still lights the shaded side.
-    float direct = ndl * mix(0.35, 1.0, sh);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 base = vColor.rgb;
-    vec3 col = base * (ambient * 0.8 + uLightColor * direct * 0.62);
-    float gloss = vParams.x;
-    vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, gloss)) * gloss * sh;
-    col += uLightColor * spec * 0.6;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    col += uSky * rim * 0.12;
-    col += vEmission;
-    float dist = length(uCameraPos - vWorld);
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    col = mix(col, uFogColor, fog * 0.85);
+    vec3 col = shade(n, vWorld, vColor.rgb, vParams.x, vEmission, shadowAt(n));
+#endif
     // A soft darkening towards the corners frames the diorama.
     vec2 q = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) * vec2(1.1, 0.9);
     col *= 1.0 - smoothstep(0.3, 0.8, length(q)) * uVignette;
@@ -230,23 +248,27 @@ void main() {
 // Per-instance attributes 2..8 (matrix columns, colour, params, emission) start at `first`.
 constexpr GLsizei kInstanceStride = sizeof(glm::vec4) * 7;
 
-glm::vec3 Linear(const glm::vec3& c) { return c; }
-
 }  // namespace
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string& error) {
-    if (!_lit.Build(kLitVs, kLitFs, error) || !_depth.Build(kDepthVs, kDepthFs, error) ||
-        !_label.Build(kLabelVs, kLabelFs, error) || !_particle.Build(kParticleVs, kParticleFs, error) ||
-        !_planar.Build(kPlanarVs, kPlanarFs, error))
-        return false;
-    // Software rasterisers pay tens of milliseconds for every shadow-map pass.
+    // Software rasterisers pay tens of milliseconds for every shadow-map pass and for every
+    // instruction per pixel.
     const char* rendererName = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     const std::string name = rendererName ? rendererName : "";
     _softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                           name.find("Software") != std::string::npos;
+    const bool vertexLit = settings.vertexLighting || _softwareRasteriser;
+    const std::string head = std::string("#version 330 core\n") + (vertexLit ? "#define VERTEX_LIT 1\n" : "");
+    const std::string litVs = head + kShade + kLitVsBody;
+    const std::string litFs = head + kShade + kLitFsBody;
+    const std::string dissolveFs = head + "#define DISSOLVE 1\n" + kShade + kLitFsBody;
+    if (!_lit.Build(litVs.c_str(), litFs.c_str(), error) || !_litDissolve.Build(litVs.c_str(), dissolveFs.c_str(), error) || !_depth.Build(kDepthVs, kDepthFs, error) ||
+        !_label.Build(kLabelVs, kLabelFs, error) || !_particle.Build(kParticleVs, kParticleFs, error) ||
+        !_planar.Build(kPlanarVs, kPlanarFs, error))
+        return false;
     gl::GenBuffers(1, &_instanceVbo);
 
     gl::GenVertexArrays(1, &_labelVao);
@@ -303,6 +325,7 @@ void Renderer::Shutdown() {
     }
     _shadowFbo = _shadowTex = 0;
     _lit.Destroy();
+    _litDissolve.Destroy();
     _depth.Destroy();
     _label.Destroy();
     _particle.Destroy();
@@ -402,7 +425,7 @@ void Renderer::BuildBatches() {
             Instance inst{M[0], M[1], M[2], M[3], mat->color,
                           glm::vec4(mat->glossiness, dissolve, mr->receiveShadows ? 1.0f : 0.0f, 0.0f),
                           glm::vec4(mat->emission, 0.0f)};
-            _pending.push_back({g, s, mat->color.w < 0.99f, mr->castShadows, inst});
+            _pending.push_back({g, s, mat->color.w < 0.99f, mr->castShadows, dissolve > 0.0f, inst});
         }
     }
     // Same mesh and submesh next to each other: one instanced draw each.
@@ -410,14 +433,16 @@ void Renderer::BuildBatches() {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        if (a.dissolve != b.dissolve) return !a.dissolve;
         return a.castShadows > b.castShadows;
     });
     _instances.clear();
     _batches.clear();
     for (const Pending& p : _pending) {
         if (_batches.empty() || _batches.back().mesh != p.mesh || _batches.back().submesh != p.submesh ||
-            _batches.back().transparent != p.transparent || _batches.back().castShadows != p.castShadows)
-            _batches.push_back({p.mesh, p.submesh, p.transparent, p.castShadows,
+            _batches.back().transparent != p.transparent || _batches.back().castShadows != p.castShadows ||
+            _batches.back().dissolve != p.dissolve)
+            _batches.push_back({p.mesh, p.submesh, p.transparent, p.castShadows, p.dissolve,
                                 static_cast<std::uint32_t>(_instances.size()), 0});
         _instances.push_back(p.instance);
         ++_batches.back().count;
@@ -516,9 +541,6 @@ void Renderer::DrawShadows(const glm::mat4& lightViewProj) {
 }
 
 void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, const Light* sun, bool transparent) {
-    _lit.Use();
-    _lit.Set("uViewProj", camera.viewProjection());
-    _lit.Set("uLightViewProj", lightViewProj);
     glm::vec3 dir(0.35f, -0.85f, 0.4f);
     glm::vec3 color(1.0f, 0.97f, 0.92f);
     glm::vec3 sky(0.56f, 0.60f, 0.70f), ground(0.36f, 0.33f, 0.32f);
@@ -528,29 +550,39 @@ void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, 
         sky = sun->ambientSky;
         ground = sun->ambientGround;
     }
-    _lit.Set("uLightDir", glm::normalize(dir));
-    _lit.Set("uLightColor", Linear(color));
-    _lit.Set("uSky", sky);
-    _lit.Set("uGround", ground);
-    _lit.Set("uCameraPos", camera.transform().position());
-    _lit.Set("uFogColor", glm::vec3(camera.backgroundColor));
-    _lit.Set("uFog", glm::vec2(settings.fogStart, settings.fogEnd));
-    _lit.Set("uShadows", _mode == ShadowMode::Map && (!sun || sun->shadows) ? 1 : 0);
-    _lit.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(_shadowSize, 1)));
-    _lit.Set("uViewport", _viewport);
-    _lit.Set("uVignette", settings.vignette ? settings.vignetteStrength : 0.0f);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, _shadowTex);
-    _lit.Set("uShadowMap", 0);
-    for (const Batch& b : _batches) {
-        if (b.transparent != transparent) continue;
-        BindInstances(*b.mesh, b.first);
-        const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
-        gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
-                                  reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
-                                  static_cast<GLsizei>(b.count));
-        ++_stats.drawCalls;
-        _stats.instances += static_cast<int>(b.count);
+    for (int variant = 0; variant < 2; ++variant) {
+        const bool dissolving = variant == 1;
+        bool any = false;
+        for (const Batch& b : _batches) any |= b.transparent == transparent && b.dissolve == dissolving;
+        if (!any) continue;
+        ShaderProgram& p = dissolving ? _litDissolve : _lit;
+        p.Use();
+        p.Set("uViewProj", camera.viewProjection());
+        p.Set("uLightViewProj", lightViewProj);
+        p.Set("uLightDir", glm::normalize(dir));
+        p.Set("uLightColor", color);
+        p.Set("uSky", sky);
+        p.Set("uGround", ground);
+        p.Set("uCameraPos", camera.transform().position());
+        p.Set("uFogColor", glm::vec3(camera.backgroundColor));
+        p.Set("uFog", glm::vec2(settings.fogStart, settings.fogEnd));
+        p.Set("uShadows", _mode == ShadowMode::Map && (!sun || sun->shadows) ? 1 : 0);
+        p.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(_shadowSize, 1)));
+        p.Set("uViewport", _viewport);
+        p.Set("uVignette", settings.vignette ? settings.vignetteStrength : 0.0f);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, _shadowTex);
+        p.Set("uShadowMap", 0);
+        for (const Batch& b : _batches) {
+            if (b.transparent != transparent || b.dissolve != dissolving) continue;
+            BindInstances(*b.mesh, b.first);
+            const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
+            gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
+                                      reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
+                                      static_cast<GLsizei>(b.count));
+            ++_stats.drawCalls;
+            _stats.instances += static_cast<int>(b.count);
+        }
     }
 }
 

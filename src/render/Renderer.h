@@ -35,6 +35,8 @@ struct RenderSettings {
     // Floor height planar shadows are laid on.
     float shadowPlaneHeight = 0.06f;
     float planarShadowAlpha = 0.28f;
+    // Lighting per vertex instead of per pixel (always on software rasterisers); read at Init.
+    bool vertexLighting = false;
     bool vignette = true;
     float vignetteStrength = 0.28f;
     // Distance fog towards the background colour, in world units from the camera.
@@ -86,6 +88,7 @@ private:
         int submesh;
         bool transparent;
         bool castShadows;
+        bool dissolve;
         std::uint32_t first;
         std::uint32_t count;
     };
@@ -113,6 +116,7 @@ private:
 
     bool _ready = false;
     ShaderProgram _lit;
+    ShaderProgram _litDissolve;
     ShaderProgram _depth;
     ShaderProgram _label;
     ShaderProgram _particle;
@@ -146,6 +150,7 @@ private:
         int submesh;
         bool transparent;
         bool castShadows;
+        bool dissolve;
         Instance instance;
     };
     std::vector<Pending> _pending;

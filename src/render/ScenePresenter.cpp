@@ -1,5 +1,6 @@
 #include "render/ScenePresenter.h"
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -34,7 +35,11 @@ bool ScenePresenter::Init(SDL_Window* window, void* glContext, Scene& scene, con
     _font.RequireScene(scene);
     if (!_font.Build(*io.Fonts, error)) return false;
     io.FontDefault = _font.FontFor(18.0f);
-    return _renderer.Init(error);
+    if (!_renderer.Init(error)) return false;
+    const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    Log::Write(LogLevel::Info, fmt::format("OpenGL renderer: {}{}", name ? name : "unknown",
+                                           _renderer.softwareRasteriser() ? " (software: planar shadows)" : ""));
+    return true;
 }
 
 void ScenePresenter::Shutdown() {
