@@ -162,6 +162,8 @@ struct PhysicsWorld::Impl {
             if (b->body && b->inWorld) world.removeRigidBody(b->body.get());
         for (auto& [c, s] : solos)
             if (s->object) world.removeCollisionObject(s->object.get());
+        // The filter is destroyed before the world it is installed in.
+        world.getPairCache()->setOverlapFilterCallback(nullptr);
     }
 
     // --- building -----------------------------------------------------------------------------
