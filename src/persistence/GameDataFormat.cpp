@@ -273,10 +273,10 @@ private:
                 NrbfObject a;
                 a.id = p.id;
                 a.kind = NrbfObject::Kind::Array;
-                a.arrayRecord = NrbfArrayRecord::Binary;
-                a.shape = NrbfArrayShape::Single;
-                a.lengths = {static_cast<int32_t>(entries.size())};
-                a.elementType = SystemClass(PairName);
+                a.X().arrayRecord = NrbfArrayRecord::Binary;
+                a.X().shape = NrbfArrayShape::Single;
+                a.X().lengths = {static_cast<int32_t>(entries.size())};
+                a.X().elementType = SystemClass(PairName);
                 // The array is added before its inline pairs so the top-level order stays the
                 // order of writing; values are filled in place afterwards.
                 size_t pos = _g.Add(std::move(a), topLevel);
@@ -306,10 +306,10 @@ private:
                 NrbfObject a;
                 a.id = p.id;
                 a.kind = NrbfObject::Kind::Array;
-                a.arrayRecord = NrbfArrayRecord::Binary;
-                a.shape = NrbfArrayShape::Single;
-                a.lengths = {static_cast<int32_t>(p.count)};
-                a.elementType = Class(ResourceDataName, Library());
+                a.X().arrayRecord = NrbfArrayRecord::Binary;
+                a.X().shape = NrbfArrayShape::Single;
+                a.X().lengths = {static_cast<int32_t>(p.count)};
+                a.X().elementType = Class(ResourceDataName, Library());
                 a.values.reserve(p.count);
                 for (size_t i = 0; i < p.count; ++i) a.values.push_back(Owned(&items[i], Item::ResourceData));
                 Add(std::move(a), topLevel);

@@ -148,7 +148,7 @@ NrbfGraph RootWithDictionary(bool selfLoop, const std::string& valueClass) {
     NrbfObject a;
     a.id = 4;
     a.kind = NrbfObject::Kind::Array;
-    a.arrayRecord = NrbfArrayRecord::SingleObject;
+    a.X().arrayRecord = NrbfArrayRecord::SingleObject;
     a.values = {NrbfValue::Ref(5)};
     g.Add(a);
     auto pairCls = std::make_shared<NrbfClassInfo>();

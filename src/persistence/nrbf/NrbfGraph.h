@@ -127,15 +127,24 @@ struct NrbfObject {
     // Class members or array elements (row-major for rectangular arrays).
     std::vector<NrbfValue> values;
 
-    // Array.
-    NrbfArrayRecord arrayRecord = NrbfArrayRecord::Binary;
-    NrbfArrayShape shape = NrbfArrayShape::Single;
-    std::vector<int32_t> lengths;
-    std::vector<int32_t> lowerBounds;
-    NrbfTypeInfo elementType;
-
-    // String.
-    std::string text;
+    // What only arrays and strings carry, kept apart so the many class objects stay small.
+    struct Extra {
+        NrbfArrayRecord arrayRecord = NrbfArrayRecord::Binary;
+        NrbfArrayShape shape = NrbfArrayShape::Single;
+        std::vector<int32_t> lengths;
+        std::vector<int32_t> lowerBounds;
+        NrbfTypeInfo elementType;
+        std::string text;  // String objects
+    };
+    std::shared_ptr<Extra> extra;
+    Extra& X() {
+        if (!extra) extra = std::make_shared<Extra>();
+        return *extra;
+    }
+    const Extra& X() const {
+        static const Extra none;
+        return extra ? *extra : none;
+    }
 
     // Class member by name, or nullptr.
     const NrbfValue* Member(const std::string& name) const {

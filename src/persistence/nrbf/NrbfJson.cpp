@@ -68,13 +68,13 @@ public:
     nlohmann::json Object(int32_t id, int depth) {
         const NrbfObject* o = _g.Find(id);
         if (!o) return {{"$missing", id}};
-        if (o->kind == NrbfObject::Kind::String) return o->text;
+        if (o->kind == NrbfObject::Kind::String) return o->X().text;
         if (depth > MaxDepth || !_seen.insert(id).second) return {{"$ref", id}};
         if (o->kind == NrbfObject::Kind::Array) {
             nlohmann::json j = nlohmann::json::object();
-            j["$class"] = ElementName(o->elementType) + "[]";
+            j["$class"] = ElementName(o->X().elementType) + "[]";
             j["length"] = o->values.size();
-            if (o->lengths.size() > 1) j["lengths"] = o->lengths;
+            if (o->X().lengths.size() > 1) j["lengths"] = o->X().lengths;
             nlohmann::json items = nlohmann::json::array();
             for (const auto& e : o->values) items.push_back(Value(e, depth + 1));
             j["items"] = std::move(items);

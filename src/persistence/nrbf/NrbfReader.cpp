@@ -286,46 +286,46 @@ private:
         obj.id = NewObjectId("array id", at);
         size_t count = 0;
         if (kind == BinaryArray) {
-            obj.arrayRecord = NrbfArrayRecord::Binary;
+            obj.X().arrayRecord = NrbfArrayRecord::Binary;
             const size_t shapeAt = _pos;
             uint8_t shape = U8("array shape");
             if (shape > 5) Fail("invalid array shape " + std::to_string(shape), shapeAt);
-            obj.shape = static_cast<NrbfArrayShape>(shape);
+            obj.X().shape = static_cast<NrbfArrayShape>(shape);
             const size_t rankAt = _pos;
             int32_t rank = I32("array rank");
             if (rank < 1 || rank > 32) Fail("invalid array rank " + std::to_string(rank), rankAt);
-            if ((obj.shape == NrbfArrayShape::Single || obj.shape == NrbfArrayShape::SingleOffset ||
-                 obj.shape == NrbfArrayShape::Jagged || obj.shape == NrbfArrayShape::JaggedOffset) &&
+            if ((obj.X().shape == NrbfArrayShape::Single || obj.X().shape == NrbfArrayShape::SingleOffset ||
+                 obj.X().shape == NrbfArrayShape::Jagged || obj.X().shape == NrbfArrayShape::JaggedOffset) &&
                 rank != 1)
                 Fail("array of this shape must have rank 1", rankAt);
             count = 1;
             for (int32_t i = 0; i < rank; ++i) {
                 size_t len = ReadCount("array length");
-                obj.lengths.push_back(static_cast<int32_t>(len));
+                obj.X().lengths.push_back(static_cast<int32_t>(len));
                 if (len != 0 && count > (size_t{1} << 40) / len) Fail("array too large");
                 count *= len;
             }
-            if (obj.shape == NrbfArrayShape::SingleOffset || obj.shape == NrbfArrayShape::JaggedOffset ||
-                obj.shape == NrbfArrayShape::RectangularOffset)
-                for (int32_t i = 0; i < rank; ++i) obj.lowerBounds.push_back(I32("array lower bound"));
-            obj.elementType = ReadAdditional(ReadBinaryType());
+            if (obj.X().shape == NrbfArrayShape::SingleOffset || obj.X().shape == NrbfArrayShape::JaggedOffset ||
+                obj.X().shape == NrbfArrayShape::RectangularOffset)
+                for (int32_t i = 0; i < rank; ++i) obj.X().lowerBounds.push_back(I32("array lower bound"));
+            obj.X().elementType = ReadAdditional(ReadBinaryType());
         } else {
             count = ReadCount("array length");
             if (kind == ArraySinglePrimitive) {
-                obj.arrayRecord = NrbfArrayRecord::SinglePrimitive;
-                obj.elementType.binaryType = NrbfBinaryType::Primitive;
-                obj.elementType.primitive = ReadPrimitiveType("array element type", false);
+                obj.X().arrayRecord = NrbfArrayRecord::SinglePrimitive;
+                obj.X().elementType.binaryType = NrbfBinaryType::Primitive;
+                obj.X().elementType.primitive = ReadPrimitiveType("array element type", false);
             } else if (kind == ArraySingleObject) {
-                obj.arrayRecord = NrbfArrayRecord::SingleObject;
-                obj.elementType.binaryType = NrbfBinaryType::Object;
+                obj.X().arrayRecord = NrbfArrayRecord::SingleObject;
+                obj.X().elementType.binaryType = NrbfBinaryType::Object;
             } else {
-                obj.arrayRecord = NrbfArrayRecord::SingleString;
-                obj.elementType.binaryType = NrbfBinaryType::String;
+                obj.X().arrayRecord = NrbfArrayRecord::SingleString;
+                obj.X().elementType.binaryType = NrbfBinaryType::String;
             }
-            obj.lengths.push_back(static_cast<int32_t>(count));
+            obj.X().lengths.push_back(static_cast<int32_t>(count));
         }
-        if (obj.elementType.binaryType == NrbfBinaryType::Primitive) {
-            size_t each = PrimitiveSize(obj.elementType.primitive);
+        if (obj.X().elementType.binaryType == NrbfBinaryType::Primitive) {
+            size_t each = PrimitiveSize(obj.X().elementType.primitive);
             if (count > Remaining() / (each ? each : 1))
                 Fail("array of " + std::to_string(count) + " elements exceeds the data left");
         }
@@ -344,7 +344,7 @@ private:
         NrbfObject obj;
         obj.kind = NrbfObject::Kind::String;
         obj.id = NewObjectId("string id", at);
-        obj.text = LPString("string value");
+        obj.X().text = LPString("string value");
         return _g->Add(std::move(obj), topLevel);
     }
 
@@ -379,7 +379,7 @@ private:
             if (f.isClass) {
                 if (f.cls->hasTypes) expected = &f.cls->memberTypes[f.next];
             } else {
-                expected = &_g->At(f.position).elementType;
+                expected = &_g->At(f.position).X().elementType;
             }
             if (expected && expected->binaryType == NrbfBinaryType::Primitive) {
                 NrbfValue v = ReadPrimitive(expected->primitive);

@@ -95,7 +95,7 @@ private:
         if (o.kind == NrbfObject::Kind::String) {
             U8(6);
             I32(o.id);
-            LPString(o.text);
+            LPString(o.X().text);
             return;
         }
         if (o.kind == NrbfObject::Kind::Class) {
@@ -125,29 +125,29 @@ private:
             if (!c->system) I32(c->libraryId);
             return;
         }
-        LibrariesOf(o.elementType);
-        switch (o.arrayRecord) {
+        LibrariesOf(o.X().elementType);
+        switch (o.X().arrayRecord) {
             case NrbfArrayRecord::SinglePrimitive:
                 U8(15);
                 I32(o.id);
                 I32(static_cast<int32_t>(o.values.size()));
-                U8(static_cast<uint8_t>(o.elementType.primitive));
+                U8(static_cast<uint8_t>(o.X().elementType.primitive));
                 return;
             case NrbfArrayRecord::SingleObject:
             case NrbfArrayRecord::SingleString:
-                U8(o.arrayRecord == NrbfArrayRecord::SingleObject ? 16 : 17);
+                U8(o.X().arrayRecord == NrbfArrayRecord::SingleObject ? 16 : 17);
                 I32(o.id);
                 I32(static_cast<int32_t>(o.values.size()));
                 return;
             case NrbfArrayRecord::Binary:
                 U8(7);
                 I32(o.id);
-                U8(static_cast<uint8_t>(o.shape));
-                I32(static_cast<int32_t>(o.lengths.size()));
-                for (int32_t l : o.lengths) I32(l);
-                for (int32_t b : o.lowerBounds) I32(b);
-                U8(static_cast<uint8_t>(o.elementType.binaryType));
-                Additional(o.elementType);
+                U8(static_cast<uint8_t>(o.X().shape));
+                I32(static_cast<int32_t>(o.X().lengths.size()));
+                for (int32_t l : o.X().lengths) I32(l);
+                for (int32_t b : o.X().lowerBounds) I32(b);
+                U8(static_cast<uint8_t>(o.X().elementType.binaryType));
+                Additional(o.X().elementType);
                 return;
         }
     }
@@ -173,7 +173,7 @@ private:
             if (o.kind == NrbfObject::Kind::Class) {
                 if (o.cls->hasTypes) t = &o.cls->memberTypes[f.next];
             } else {
-                t = &o.elementType;
+                t = &o.X().elementType;
             }
             const NrbfValue& v = o.values[f.next];
             if (t && t->binaryType == NrbfBinaryType::Primitive) {
