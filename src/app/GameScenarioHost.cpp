@@ -4,7 +4,6 @@
 #include <string>
 #include "app/GameRuntime.h"
 #include "app/ScenarioDump.h"
-#include "content/StandInPlayer.h"
 #include "core/GameController.h"
 #include "core/Resource.h"
 #include "platform/Application.h"
@@ -15,6 +14,7 @@
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/tween/TweenEngine.h"
+#include "player/PlayerController.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
@@ -106,7 +106,7 @@ FixedJoystick* GameScenarioHost::joystick() {
 
 std::optional<glm::vec3> GameScenarioHost::PlayerPosition() {
     if (!_player)
-        if (StandInPlayer* p = _scene->FindObjectOfType<StandInPlayer>(true)) _player = &p->gameObject();
+        if (PlayerController* p = _scene->FindObjectOfType<PlayerController>(true)) _player = &p->gameObject();
     if (GameObject* p = _player.Get()) return p->transform().position();
     return std::nullopt;
 }
@@ -126,12 +126,12 @@ GameController* GameScenarioHost::game() {
 void GameScenarioHost::RegisterDumpSections() {
     ScenarioDump::AddSection("wallet", [this] {
         nlohmann::json out = nlohmann::json::object();
-        StandInPlayer* p = _scene->FindObjectOfType<StandInPlayer>(true);
+        PlayerController* p = _scene->FindObjectOfType<PlayerController>(true);
         if (!p) return out;
-        for (const ResourceCount& c : p->Wallet())
+        for (const ResourceCount& c : p->ResourceCounts())
             if (c.resource) out[c.resource->name] = c.count;
-        out["collected"] = p->TotalCollected();
-        out["inStorage"] = p->IsInStorage();
+        out["collected"] = p->TotalCollectedMoneyCount;
+        out["inStorage"] = p->IsTakingFromStorage();
         const glm::vec3 at = p->transform().position();
         out["position"] = {at.x, at.y, at.z};
         out["moving"] = p->IsMove();

@@ -2,7 +2,6 @@
 #include <memory>
 #include <fmt/format.h>
 #include "content/SiteBuilding.h"
-#include "content/StandInPlayer.h"
 #include "content/WorldLayout.h"
 #include "content/WorldResources.h"
 #include "core/GameController.h"
@@ -32,6 +31,9 @@
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "player/MultiColumnJointStack.h"
+#include "player/PlayerController.h"
+#include "player/PlayerTemplates.h"
 #include "screens/CanvasController.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
@@ -78,7 +80,6 @@ struct WorldParts {
     WorldResources* resources;
     std::vector<Chunk*> rooms;
     std::vector<Ref<SavableEntity>> entities;
-    std::vector<Storage*> storages;
 };
 
 SavableEntity* Entity(Component& on, int id) {
@@ -272,7 +273,6 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     farm->offlineResourceGenerator = offline;
     parts.root->SetActive(true);
     room->farms.push_back(farm);
-    w.storages.push_back(storage);
 
     farm->SetUniqueID(WorldLayout::kFarmRecordId);
     storage->SetUniqueID(WorldLayout::kFarmRecordId);
@@ -429,6 +429,14 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
         Prop(scene, "Crate", MeshKind::Box, c + glm::vec3(-1.6f + static_cast<float>(i) * 0.9f, 0.35f, hz - 0.6f), {0.7f, 0.7f, 0.7f},
              Hex(0xD4A373), t);
 
+    // The zone that tells the player which room it stands in.
+    GameObject* zoneGo = scene.CreateGameObject("RoomZone", t);
+    zoneGo->tag = "Chunk";
+    zoneGo->transform().SetPosition(c + glm::vec3(0, 1.0f, 0));
+    auto* roomZone = zoneGo->AddComponent<BoxCollider>();
+    roomZone->SetIsTrigger(true);
+    roomZone->SetSize({r.size.x, 2.0f, r.size.z});
+
     Chunk* chunk = go->AddComponent<Chunk>();
     chunk->_uniqueID = WorldLayout::kRoomRecordId;
     chunk->_configIndex = r.configIndex;
@@ -441,19 +449,13 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     return chunk;
 }
 
-RectTransform* Widget(Scene& scene, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorPoint(anchor, pos, size);
-    return rt;
-}
 
 }  // namespace
 
 void BuildDefaultWorld(Scene& scene) {
     GameObject* worldGo = scene.CreateGameObject("World");
     auto* resources = worldGo->AddComponent<WorldResources>();
-    WorldParts w{scene, resources, {}, {}, {}};
+    WorldParts w{scene, resources, {}, {}};
 
     GameObject* sun = scene.CreateGameObject("Directional Light");
     sun->transform().SetEulerAngles({50, -35, 0});
@@ -465,18 +467,6 @@ void BuildDefaultWorld(Scene& scene) {
     // Canvas: the money bar at the top, the joystick at the bottom centre.
     GameObject* canvasGo = scene.CreateGameObject("Canvas");
     canvasGo->AddComponent<Canvas>();
-    RectTransform* bar = Widget(scene, "MoneyBar", &canvasGo->transform(), {0.5f, 1}, {0, -90}, {600, 110});
-    auto* barImage = bar->gameObject().AddComponent<Image>();
-    barImage->sprite = Sprite::Named("bar", SpriteShape::RoundedRectangle, 55);
-    barImage->color = Hex(0x1D3557, 0.82f);
-    RectTransform* icon = Widget(scene, "MoneyIcon", &bar->transform(), {0, 0.5f}, {65, 0}, {78, 78});
-    icon->gameObject().AddComponent<Image>()->sprite = Sprite::MakeIcon("dollar");
-    icon->gameObject().GetComponent<Image>()->color = Hex(0x8BD17C);
-    RectTransform* moneyRt = Widget(scene, "Money", &bar->transform(), {0.5f, 0.5f}, {40, 0}, {470, 96});
-    auto* moneyText = moneyRt->gameObject().AddComponent<Text>();
-    moneyText->fontSize = 50;
-    moneyText->color = Hex(0xFFFFFF);
-    moneyText->alignment = TextAnchor::MiddleCenter;
     GameObject* joyGo = scene.CreateGameObject("Joystick", &canvasGo->transform());
     auto* joystick = joyGo->AddComponent<FixedJoystick>();
     auto* canvasController = canvasGo->AddComponent<CanvasController>();
@@ -505,35 +495,24 @@ void BuildDefaultWorld(Scene& scene) {
         BuildSite(w, site, room, site.kind == SiteKind::Door ? gate : nullptr);
     }
 
-    // The player: a capsule that walks with the joystick.
-    GameObject* player = scene.CreateGameObject("Player");
-    player->tag = "Player";
-    player->transform().SetPosition(rooms[0].playerStart + glm::vec3(0, 1.0f, 0));
-    auto* cc = player->AddComponent<CharacterController>();
-    cc->SetRadius(0.4f);
-    cc->SetHeight(1.8f);
-    Prop(scene, "Body", MeshKind::Capsule, {0, 0, 0}, {0.8f, 0.9f, 0.8f}, Hex(0x3D5A80), &player->transform(), 0.3f);
-    Prop(scene, "Visor", MeshKind::Box, {0, 0.45f, 0.33f}, {0.55f, 0.18f, 0.2f}, Hex(0xE0FBFC), &player->transform(), 0.9f);
-    Prop(scene, "Backpack", MeshKind::Box, {0, 0.1f, -0.4f}, {0.55f, 0.7f, 0.25f}, Hex(0xEE6C4D), &player->transform());
-    auto* walker = player->AddComponent<StandInPlayer>();
-    walker->joystick = joystick;
-    walker->characterController = cc;
-    walker->listResources = resources->table();
-    walker->storages = w.storages;
-    walker->moneyText = moneyText;
-    walker->_uniqueID = WorldLayout::kPlayerRecordId;
-    SavableEntity* playerEntity = Entity(*walker, WorldLayout::kPlayerEntityId);
+    // The player, its follow camera and its money display on the canvas.
+    PlayerBuildOptions playerOptions;
+    playerOptions.table = resources->table();
+    playerOptions.canvas = &canvasGo->transform();
+    playerOptions.playerId = WorldLayout::kPlayerRecordId;
+    playerOptions.stackId = WorldLayout::kPlayerStackRecordId;
+    playerOptions.moveId = WorldLayout::kPlayerMoveRecordId;
+    PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
+    player->transform().SetPosition(rooms[0].playerStart);
+    SavableEntity* playerEntity = Entity(*player, WorldLayout::kPlayerEntityId);
+    if (MultiColumnJointStack* stack = player->stackModule.Get())
+        playerEntity->ChildEntities.push_back(Entity(*stack, WorldLayout::kPlayerStackEntityId));
 
-    // Camera: the brain on the main camera follows the player from above, at an angle.
     GameObject* camGo = scene.CreateGameObject("Main Camera");
     camGo->tag = "MainCamera";
     camGo->AddComponent<Camera>();
     camGo->AddComponent<CameraBrain>();
-    GameObject* vcamGo = scene.CreateGameObject("Follow Camera");
-    vcamGo->transform().SetEulerAngles({52, 0, 0});
-    auto* vcam = vcamGo->AddComponent<VirtualCamera>();
-    vcam->follow = player;
-    vcam->followOffset = glm::vec3(0, 14.0f, -10.5f);
+    PlayerTemplates::BuildFollowCamera(scene, player->transform());
 
     // The save order: player, rooms, then the buildings in layout order.
     saving->SavableEntities.push_back(playerEntity);
@@ -545,5 +524,6 @@ void BuildDefaultWorld(Scene& scene) {
     auto* game = gameGo->AddComponent<GameController>();
     game->chunks = w.rooms;
     game->canvasController = canvasController;
+    game->playerController = player;
     gameGo->SetActive(true);
 }

@@ -44,7 +44,11 @@ const std::vector<RoomLayout>& Rooms();
 const std::vector<SiteLayout>& Sites();
 // Save ids of the objects that are not buildings.
 constexpr int kPlayerEntityId = 1;
+// Inside the player's entity: the controller, its movement, and the stack's own entity.
 constexpr int kPlayerRecordId = 1;
+constexpr int kPlayerMoveRecordId = 2;
+constexpr int kPlayerStackEntityId = 3;
+constexpr int kPlayerStackRecordId = 1;
 // Sub-record ids inside a farm's entity: the farm, its storage, producer and offline producer.
 constexpr int kFarmRecordId = 1;
 constexpr int kFarmStorageRecordId = 2;

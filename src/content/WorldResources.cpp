@@ -1,13 +1,13 @@
 #include "content/WorldResources.h"
-#include "content/ItemTemplates.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
+#include "player/ResourceItemTemplates.h"
 
 WorldResources::WorldResources() : _table(ListResources::CreateDefault()) {
     // A table left registered by an earlier world of this process would hold dead templates.
     ListResources::ResetInstance();
     _table->Singleton();
-    for (auto& kind : _table->ownedKinds) kind->resource3D = ItemTemplates::ForKind(kind->name);
+    ResourceItemTemplates::AttachTo(*_table);
 }
 
 WorldResources::~WorldResources() {

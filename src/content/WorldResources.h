@@ -1,4 +1,4 @@
-// The world's resource table and the 3D item of every kind: coloured coins, green notes, the shining special coin.
+// The world's resource table, registered for the run, with the 3D item of every kind attached.
 #pragma once
 #include <memory>
 #include "platform/Component.h"

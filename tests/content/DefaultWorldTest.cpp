@@ -5,7 +5,7 @@
 #include "app/GameRuntime.h"
 #include "app/GameScenarioHost.h"
 #include "content/DefaultWorld.h"
-#include "content/StandInPlayer.h"
+#include "player/PlayerController.h"
 #include "content/WorldLayout.h"
 #include "core/GameController.h"
 #include "core/ListResources.h"
@@ -61,12 +61,12 @@ struct DefaultWorld : ::testing::Test {
         }
     }
     GameController* game() { return host->game(); }
-    StandInPlayer* player() { return host->scene().FindObjectOfType<StandInPlayer>(true); }
+    PlayerController* player() { return host->scene().FindObjectOfType<PlayerController>(true); }
     Building* Find(const std::string& path) {
         GameObject* go = host->scene().Find(path);
         return go ? go->GetComponent<Building>() : nullptr;
     }
-    int Dollars() { return player()->GetCount(player()->listResources->GetResource(0)); }
+    int Dollars() { return player()->GetCount(ListResources::Instance()->GetResource(0)); }
     // Steers the joystick straight at the target until the player stands on it.
     void WalkTo(glm::vec3 target) {
         FixedJoystick* j = host->joystick();
