@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -98,7 +99,10 @@ int MouseButtonIndex(Uint8 b) {
 }  // namespace
 
 int RunWindowedGame(const WindowOptions& options) {
-    GameWindow window(options);
+    WindowOptions o = options;
+    if (const char* v = std::getenv("COINSTACK_TEST_SCENE"); v && std::string(v) == "1") o.testScene = true;
+    if (const char* v = std::getenv("COINSTACK_RENDER_QUALITY"); v && o.quality == "auto") o.quality = v;
+    GameWindow window(std::move(o));
     return window.Run();
 }
 
@@ -144,10 +148,18 @@ bool GameWindow::Open(std::string& error) {
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     _driver = std::make_unique<FrameDriver>(*_scene);
-    if (_options.sceneBuilder) _options.sceneBuilder(*_scene);
+    if (_options.sceneBuilder && !_options.testScene) _options.sceneBuilder(*_scene);
     else WindowTestScene::Build(*_scene);
 
     _presenter = std::make_unique<ScenePresenter>();
+    if (_options.quality == "high" || _options.quality == "low") {
+        const bool high = _options.quality == "high";
+        _presenter->renderer().settings.shadowMode = high ? ShadowMode::Map : ShadowMode::Planar;
+        _presenter->renderer().settings.vertexLighting = !high;
+        _presenter->renderer().settings.pixelLightingOnSoftware = high;
+    } else if (_options.quality != "auto") {
+        Log::Write(LogLevel::Warning, fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
+    }
     std::filesystem::path assets = _options.assetsDir;
     if (!_presenter->Init(_window, _gl, *_scene, assets, error)) return false;
     return true;

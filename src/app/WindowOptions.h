@@ -23,6 +23,12 @@ struct WindowOptions {
     std::filesystem::path assetsDir;
     // Builds the game world into the scene; empty = the renderer's own test scene.
     std::function<void(Scene&)> sceneBuilder;
+    // The renderer's test scene even with a builder (smoke tests; COINSTACK_TEST_SCENE=1).
+    bool testScene = false;
+    // "auto" (planar shadows and per-vertex light on software rasterisers, else shadow maps and
+    // per-pixel light), "high" (shadow maps and per-pixel light everywhere) or "low" (the cheap
+    // path everywhere). COINSTACK_RENDER_QUALITY sets it when left at "auto".
+    std::string quality = "auto";
 };
 
 // Opens the window and plays until it is closed; returns the process exit code.

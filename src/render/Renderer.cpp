@@ -260,7 +260,7 @@ bool Renderer::Init(std::string& error) {
     const std::string name = rendererName ? rendererName : "";
     _softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                           name.find("Software") != std::string::npos;
-    const bool vertexLit = settings.vertexLighting || _softwareRasteriser;
+    const bool vertexLit = settings.vertexLighting || (_softwareRasteriser && !settings.pixelLightingOnSoftware);
     const std::string head = std::string("#version 330 core\n") + (vertexLit ? "#define VERTEX_LIT 1\n" : "");
     const std::string litVs = head + kShade + kLitVsBody;
     const std::string litFs = head + kShade + kLitFsBody;

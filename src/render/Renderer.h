@@ -35,8 +35,10 @@ struct RenderSettings {
     // Floor height planar shadows are laid on.
     float shadowPlaneHeight = 0.06f;
     float planarShadowAlpha = 0.28f;
-    // Lighting per vertex instead of per pixel (always on software rasterisers); read at Init.
+    // Lighting per vertex instead of per pixel; read at Init. Software rasterisers light per
+    // vertex unless pixelLightingOnSoftware.
     bool vertexLighting = false;
+    bool pixelLightingOnSoftware = false;
     bool vignette = true;
     float vignetteStrength = 0.28f;
     // Distance fog towards the background colour, in world units from the camera.

@@ -46,7 +46,7 @@ int CountNear(const Image& img, glm::ivec3 colour, int tolerance) {
 
 // A drawn frame of the test scene: many colours, no colour covering most of it, the scene's
 // bright props and the canvas's orange button present, and a 3D area that is not the bars' black.
-void ExpectDrawnFrame(const std::filesystem::path& png) {
+void ExpectDrawnFrame(const std::filesystem::path& png, bool testScene) {
     Image img;
     ASSERT_TRUE(Load(png, img)) << png;
     EXPECT_EQ(img.w, 540);
@@ -62,7 +62,7 @@ void ExpectDrawnFrame(const std::filesystem::path& png) {
     const int samples = (img.w / 2) * (img.h / 2);
     EXPECT_GT(histogram.size(), 150u) << "shaded, not flat";
     EXPECT_LT(biggest, samples * 6 / 10) << "no colour covers most of the frame";
-    EXPECT_GT(CountNear(img, {0xF4, 0xA2, 0x61}, 6), 2000) << "the canvas button";
+    if (testScene) EXPECT_GT(CountNear(img, {0xF4, 0xA2, 0x61}, 6), 2000) << "the canvas button";
     EXPECT_EQ(CountNear(img, {13, 13, 18}, 2), 0) << "no letterbox bars at the game's own size";
     const glm::ivec3 mid = img.At(img.w / 2, img.h / 3);
     EXPECT_GT(mid.x + mid.y + mid.z, 150) << "the 3D view is lit";
@@ -94,20 +94,30 @@ TEST(Screenshot, NumberedNamesSkipExistingFiles) {
     std::filesystem::remove_all(dir.parent_path());
 }
 
-TEST(WindowSmoke, OffscreenRunDrawsTheTestScene) {
-    const auto dir = TempDir("smoke");
+namespace {
+void RunOffscreen(const char* name, const char* env, bool testScene, const char* quality) {
+    const auto dir = TempDir(name);
     const auto png = dir / "frame.png";
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy COINSTACK_QUIET=1 '") +
-                            COINSTACK_BINARY + "' --screenshot '" + png.string() + "' --frames 120 --data-dir '" +
-                            (dir / "data").string() + "'";
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy COINSTACK_QUIET=1 ") + env +
+                            " COINSTACK_RENDER_QUALITY=" + quality + " '" + COINSTACK_BINARY + "' --screenshot '" +
+                            png.string() + "' --frames 120 --data-dir '" + (dir / "data").string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    ExpectDrawnFrame(png);
-    std::filesystem::remove_all(dir.parent_path());
+    ExpectDrawnFrame(png, testScene);
+    std::filesystem::remove_all(dir);
 }
+}  // namespace
+
+TEST(WindowSmoke, OffscreenRunDrawsTheTestScene) {
+    RunOffscreen("smoke-low", "COINSTACK_TEST_SCENE=1", true, "low");
+    RunOffscreen("smoke-high", "COINSTACK_TEST_SCENE=1", true, "high");
+}
+
+// Whatever world the game builds (the test scene until one is installed) draws a lit frame.
+TEST(WindowSmoke, OffscreenRunDrawsTheGame) { RunOffscreen("smoke-game", "", false, "auto"); }
 
 // The same check on a frame made elsewhere (the Xvfb run of tests.cmake passes its file).
 TEST(WindowSmoke, GivenScreenshotIsADrawnFrame) {
     const char* png = std::getenv("COINSTACK_SMOKE_PNG");
     if (!png) GTEST_SKIP() << "COINSTACK_SMOKE_PNG not set";
-    ExpectDrawnFrame(png);
+    ExpectDrawnFrame(png, true);
 }
