@@ -98,8 +98,8 @@ Kind KindFromName(const std::string& full) {
     return Kind::Unknown;
 }
 
-// The record's class name as the file stores it.
-const char* RecordClassName(const SaveRecord& r) {
+// The record's kind; Unknown for a class the file cannot hold.
+Kind KindOf(const SaveRecord& r) {
     // Exact classes are found by their type; anything derived from them by the casts below.
     static const std::unordered_map<std::type_index, Kind> exact = {
         {typeid(ObjectData), Kind::ObjectData},
@@ -115,24 +115,32 @@ const char* RecordClassName(const SaveRecord& r) {
         {typeid(ElectricityShutDownData), Kind::ElectricityShutDownData},
         {typeid(AudioSettingsData), Kind::AudioSettingsData},
         {typeid(GlobalGameData), Kind::GlobalGameData},
+        {typeid(DataDictionary), Kind::Dictionary},
     };
     auto it = exact.find(typeid(r));
-    if (it != exact.end()) return KindName(it->second);
+    if (it != exact.end()) return it->second;
     // Most derived first.
-    if (dynamic_cast<const SlaveData*>(&r)) return "SlaveData";
-    if (dynamic_cast<const BotData*>(&r)) return "BotData";
-    if (dynamic_cast<const BuildingData*>(&r)) return "BuildingData";
-    if (dynamic_cast<const ExchangerData*>(&r)) return "ExchangerData";
-    if (dynamic_cast<const ExchangeRateData*>(&r)) return "ExchangeRateData";
-    if (dynamic_cast<const ResourceGeneratorData*>(&r)) return "ResourceGeneratorData";
-    if (dynamic_cast<const StorageData*>(&r)) return "StorageData";
-    if (dynamic_cast<const PlayerData*>(&r)) return "PlayerData";
-    if (dynamic_cast<const ObjectData*>(&r)) return "ObjectData";
-    if (dynamic_cast<const ChunkData*>(&r)) return "ChunkData";
-    if (dynamic_cast<const ElectricityShutDownData*>(&r)) return "ElectricityShutDownData";
-    if (dynamic_cast<const AudioSettingsData*>(&r)) return "AudioSettingsData";
-    if (dynamic_cast<const GlobalGameData*>(&r)) return "GlobalGameData";
-    return nullptr;
+    if (dynamic_cast<const DataDictionary*>(&r)) return Kind::Dictionary;
+    if (dynamic_cast<const SlaveData*>(&r)) return Kind::SlaveData;
+    if (dynamic_cast<const BotData*>(&r)) return Kind::BotData;
+    if (dynamic_cast<const BuildingData*>(&r)) return Kind::BuildingData;
+    if (dynamic_cast<const ExchangerData*>(&r)) return Kind::ExchangerData;
+    if (dynamic_cast<const ExchangeRateData*>(&r)) return Kind::ExchangeRateData;
+    if (dynamic_cast<const ResourceGeneratorData*>(&r)) return Kind::ResourceGeneratorData;
+    if (dynamic_cast<const StorageData*>(&r)) return Kind::StorageData;
+    if (dynamic_cast<const PlayerData*>(&r)) return Kind::PlayerData;
+    if (dynamic_cast<const ObjectData*>(&r)) return Kind::ObjectData;
+    if (dynamic_cast<const ChunkData*>(&r)) return Kind::ChunkData;
+    if (dynamic_cast<const ElectricityShutDownData*>(&r)) return Kind::ElectricityShutDownData;
+    if (dynamic_cast<const AudioSettingsData*>(&r)) return Kind::AudioSettingsData;
+    if (dynamic_cast<const GlobalGameData*>(&r)) return Kind::GlobalGameData;
+    return Kind::Unknown;
+}
+
+// The record's class name as the file stores it, or nullptr.
+const char* RecordClassName(const SaveRecord& r) {
+    Kind k = KindOf(r);
+    return k == Kind::Unknown || k == Kind::Dictionary ? nullptr : KindName(k);
 }
 
 // Lays the save tree out in the serializer's order. Every reference takes the next id from
@@ -542,8 +550,9 @@ private:
     }
     void Value(const std::shared_ptr<SaveRecord>& r) {
         if (!r) return U8(10);
-        if (dynamic_cast<const DataDictionary*>(r.get())) return Shared(r.get(), Item::Dictionary);
-        if (!RecordClassName(*r) || dynamic_cast<const GlobalGameData*>(r.get()))
+        Kind k = KindOf(*r);
+        if (k == Kind::Dictionary) return Shared(r.get(), Item::Dictionary);
+        if (k == Kind::Unknown || k == Kind::GlobalGameData)
             throw std::invalid_argument("a save value is of a class the save file cannot hold");
         Shared(r.get(), Item::Record);
     }
@@ -626,8 +635,14 @@ private:
     }
 
     void Record(int32_t id, const SaveRecord& r) {
-        const char* name = RecordClassName(r);
-        if (auto* s = dynamic_cast<const StorageData*>(&r)) {
+        const Kind kind = KindOf(r);
+        const char* name = KindName(kind);
+        if (kind >= Kind::ObjectData && kind <= Kind::ResourceGeneratorData) {
+            auto& od = static_cast<const ObjectData&>(r);
+            Class(SObject + static_cast<int>(kind), id, name, false, {Int("level"), Int("price")});
+            I32(od.level);
+            I32(od.price);
+        } else if (auto* s = dynamic_cast<const StorageData*>(&r)) {
             Class(SStorage, id, name, false,
                   {Cls("resourceCounts", _resourceArrayName), Int("capacity"), Int("level"), Int("price")});
             Owned(&s->resourceCounts, Item::ResourceArray);
@@ -726,8 +741,14 @@ private:
         std::array<int, static_cast<size_t>(M::Count)> at{};
     };
     const Plan& PlanOf(const NrbfObject& o) {
+        // Objects of one class tend to come in runs (pairs, records of an array).
+        if (o.cls.get() == _lastClass) return *_lastPlan;
         auto it = _plans.find(o.cls.get());
-        if (it != _plans.end()) return it->second;
+        if (it != _plans.end()) {
+            _lastClass = o.cls.get();
+            _lastPlan = &it->second;
+            return it->second;
+        }
         static const char* names[MCount] = {"level",          "price",           "capacity",       "resourceCounts",
                                             "lastChunkIndex", "skinSettings",    "totalCollectedMoney",
                                             "sawExtratrader", "sawCashRain",     "isActive",       "ShutDownStartDate",
@@ -880,7 +901,9 @@ private:
     }
 
     const NrbfGraph& _g;
-    std::unordered_map<const NrbfClassInfo*, Plan> _plans;
+    std::unordered_map<const NrbfClassInfo*, Plan> _plans;  // node-based: plans never move
+    const NrbfClassInfo* _lastClass = nullptr;
+    const Plan* _lastPlan = nullptr;
     // Dictionaries converted (null while one is being converted: met again, it contains itself).
     std::unordered_map<int32_t, std::shared_ptr<SaveRecord>> _done;
 };
