@@ -25,6 +25,7 @@
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTemplates.h"
+#include "production/Storage.h"
 #include "services/GameSettingsService.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
@@ -75,15 +76,27 @@ inline GameObject* Prop(Scene& scene, const char* name, MeshKind kind, glm::vec3
     return go;
 }
 
-inline PlayerController* Build(Scene& scene, FrameDriver& driver) {
+struct Options {
+    // Notes and coins handed over at once, the stick steering round a bend.
+    bool carry = true;
+    bool steer = true;
+    // A storage ahead of the player with six Bitcoin and six Ethereum.
+    bool storage = false;
+    // The frame driver already updates tweens (a scenario host does).
+    bool tweenHooks = true;
+};
+
+inline PlayerController* Build(Scene& scene, FrameDriver& driver, const Options& o = {}) {
     Scene::SetCurrent(&scene);
     GameObject* root = scene.CreateGameObject("Systems");
     auto* systems = root->AddComponent<Systems>();
     systems->physics = std::make_unique<PhysicsWorld>(scene);
     PhysicsWorld* world = systems->physics.get();
     systems->hooks.push_back(driver.AddFixedHook([world](float dt) { world->Step(dt); }, 0));
-    systems->hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, 10));
-    systems->hooks.push_back(driver.AddFrameHook([](float dt, float udt) { TweenEngine::UpdateFrame(dt, udt); }, 10));
+    if (o.tweenHooks) {
+        systems->hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, 10));
+        systems->hooks.push_back(driver.AddFrameHook([](float dt, float udt) { TweenEngine::UpdateFrame(dt, udt); }, 10));
+    }
     ListResources::ResetInstance();
     systems->table = ListResources::CreateDefault();
     systems->table->ConfigLoaded = true;
@@ -139,6 +152,31 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver) {
     player->moveModule->SetData(nullptr);
     PlayerTemplates::BuildFollowCamera(scene, player->transform());
 
+    if (o.storage) {
+        GameObject* go = scene.CreateGameObject("Storage");
+        go->tag = "Storage";
+        go->SetActive(false);
+        go->transform().SetPosition({0, 0, 6});
+        auto* storage = go->AddComponent<Storage>();
+        storage->countRowsStorage = 3;
+        storage->countColumnsStorage = 4;
+        storage->sizeStorage = {2.4f, 1, 1.8f};
+        storage->spaceY = 0.16f;
+        storage->UpgradeSettings.StartCapacity = 24;
+        auto* zone = go->AddComponent<BoxCollider>();
+        zone->SetIsTrigger(true);
+        zone->SetSize({2.8f, 2, 2.4f});
+        zone->SetCenter({0, 1, 0});
+        Prop(scene, "Tray", MeshKind::Box, {0, 0.03f, 6}, {2.8f, 0.06f, 2.4f}, 0x4FB0C6);
+        go->SetActive(true);
+        storage->SetData(nullptr);
+        ListResources* t = systems->table.get();
+        storage->SpawnResources({ResourceCount(t->GetResource(CurrencyType::Exchange), 6),
+                                 ResourceCount(t->GetResource(CurrencyType::Ethereum), 6)},
+                                room);
+    }
+    if (!o.carry) return player;
+
     // Something to carry: notes and coins of three kinds, handed over as a bank and storages would.
     ListResources* t = systems->table.get();
     Resource* kinds[] = {t->GetResource(CurrencyType::Exchange), t->GetResource(CurrencyType::Ethereum),
@@ -149,8 +187,10 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver) {
     for (int i = 0; i < 24; ++i) player->moneyModule.AddResource(t->GetResource(CurrencyType::Dollar));
     for (int i = 0; i < 10; ++i) player->AddResource(kinds[i % 3], StackType::Main, nullptr);
 
-    GameObject* steer = scene.CreateGameObject("Steering");
-    steer->AddComponent<Steering>()->joystick = joystick;
+    if (o.steer) {
+        GameObject* steer = scene.CreateGameObject("Steering");
+        steer->AddComponent<Steering>()->joystick = joystick;
+    }
     return player;
 }
 
