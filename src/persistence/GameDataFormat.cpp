@@ -288,7 +288,7 @@ private:
                 // The array is added before its inline pairs so the top-level order stays the
                 // order of writing; values are filled in place afterwards.
                 size_t pos = _g.Add(std::move(a), topLevel);
-                std::vector<NrbfValue> slots;
+                std::pmr::vector<NrbfValue> slots;
                 slots.reserve(entries.size());
                 for (const auto& e : entries) {
                     int32_t pairId = -(_counter++);

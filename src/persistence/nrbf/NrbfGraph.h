@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -124,8 +125,12 @@ struct NrbfObject {
 
     // Class: its definition and member values in definition order.
     std::shared_ptr<const NrbfClassInfo> cls;
-    // Class members or array elements (row-major for rectangular arrays).
-    std::vector<NrbfValue> values;
+    // Class members or array elements (row-major for rectangular arrays). The reader puts
+    // them in its graph's arena.
+    std::pmr::vector<NrbfValue> values;
+
+    NrbfObject() = default;
+    explicit NrbfObject(std::pmr::memory_resource* arena) : values(arena) {}
 
     // What only arrays and strings carry, kept apart so the many class objects stay small.
     struct Extra {
@@ -213,6 +218,8 @@ public:
         texts.push_back(std::move(t));
         return static_cast<int32_t>(texts.size() - 1);
     }
+    // Memory for object values that lives as long as the graph.
+    std::pmr::memory_resource* Arena() { return _arena.get(); }
     void Reserve(size_t n) {
         _objects.reserve(n);
         _order.reserve(n);
@@ -233,6 +240,9 @@ private:
         }
     }
 
+    // Declared first so it outlives the objects whose values live in it.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> _arena =
+        std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
     std::vector<NrbfObject> _objects;
     std::vector<uint32_t> _pos, _neg;
     std::unordered_map<int32_t, size_t> _sparse;

@@ -231,7 +231,7 @@ private:
     // Reads the record body of a class record; returns the graph position of the new object.
     size_t ReadClass(uint8_t kind, bool topLevel) {
         size_t at;
-        NrbfObject obj;
+        NrbfObject obj(_g->Arena());
         obj.kind = NrbfObject::Kind::Class;
         if (kind == ClassWithId) {
             obj.id = NewObjectId("object id", at);
@@ -281,7 +281,7 @@ private:
 
     size_t ReadArray(uint8_t kind, bool topLevel) {
         size_t at;
-        NrbfObject obj;
+        NrbfObject obj(_g->Arena());
         obj.kind = NrbfObject::Kind::Array;
         obj.id = NewObjectId("array id", at);
         size_t count = 0;
@@ -341,7 +341,7 @@ private:
 
     size_t ReadString(bool topLevel) {
         size_t at;
-        NrbfObject obj;
+        NrbfObject obj(_g->Arena());
         obj.kind = NrbfObject::Kind::String;
         obj.id = NewObjectId("string id", at);
         obj.X().text = LPString("string value");
