@@ -1,0 +1,45 @@
+// A door: the building whose purchase unlocks its room, with a rewarded offer when little of the price is missing.
+#pragma once
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "world/Building.h"
+
+class PanelBase;
+
+class Door : public Building {
+public:
+    // A door is bought once.
+    Door() { MaxLevel = 1; }
+
+    // Scene data.
+    Ref<PanelBase> _rewardPanel;
+    // Largest share of the price, in percent, that may still be missing for the offer to show.
+    float PercentToShowReward = 0.0f;
+    // Index into the remote door prices.
+    int ConfigIndex = 0;
+
+    // Raised when the pad ran dry with little enough missing; the reward panel plays the
+    // rewarded video from here and answers with OpenDoor.
+    Event<> OnShowRewardOffer;
+
+    // The number of the room this door unlocks (set by the room).
+    int Number() const { return _number; }
+    void SetNumber(int number) { _number = number; }
+
+    // The share of the level-0 price still unpaid, in percent.
+    float MissingPercent();
+    // The reward was earned: bought without paying the rest.
+    void OpenDoor();
+    void ShowInterstitial();
+
+    void LoadConfig() override;
+    std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
+
+protected:
+    void NotEnoughMoneyHandler() override;
+    void OnBuyHandler() override;
+    void OnFirstBuy() override;
+
+private:
+    int _number = 0;
+};
