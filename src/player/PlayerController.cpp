@@ -16,6 +16,7 @@
 #include "player/Resource3D.h"
 #include "player/TriggerModule.h"
 #include "production/Storage.h"
+#include "services/AnalyticsEvents.h"
 #include "services/GameSettingsService.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
@@ -316,6 +317,12 @@ void PlayerController::StopSelectSkin() {
 void PlayerController::StopStartedSelectSkin() {
     StopSelectSkin();
     EndStartedSelectSkin(true);
+    // The default look is the male one until looks can be chosen.
+    SendCharacterSelecctionAnalytic(false);
+}
+
+void PlayerController::SendCharacterSelecctionAnalytic(bool isFemale) {
+    AnalyticsEvents::Instance().CosmeticChoseEvent(isFemale);
 }
 
 void PlayerController::SetVisualModule(VisualModule* vm) {

@@ -125,6 +125,7 @@ public:
     void StopSelectSkin();
     void StopStartedSelectSkin();
     void SetVisualModule(VisualModule* vm);
+    void SendCharacterSelecctionAnalytic(bool isFemale);
 
     // Head bar.
     void FillProgress(std::function<void()> OnEndFill, std::function<void()> OnReset) override;
