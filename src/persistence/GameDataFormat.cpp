@@ -4,7 +4,7 @@
 #include <deque>
 #include <stdexcept>
 #include <cstring>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include "events/ElectricityShutDownData.h"
@@ -101,24 +101,32 @@ Kind KindFromName(const std::string& full) {
 // The record's kind; Unknown for a class the file cannot hold.
 Kind KindOf(const SaveRecord& r) {
     // Exact classes are found by their type; anything derived from them by the casts below.
-    static const std::unordered_map<std::type_index, Kind> exact = {
-        {typeid(ObjectData), Kind::ObjectData},
-        {typeid(BuildingData), Kind::BuildingData},
-        {typeid(BotData), Kind::BotData},
-        {typeid(SlaveData), Kind::SlaveData},
-        {typeid(ExchangerData), Kind::ExchangerData},
-        {typeid(ExchangeRateData), Kind::ExchangeRateData},
-        {typeid(ResourceGeneratorData), Kind::ResourceGeneratorData},
-        {typeid(StorageData), Kind::StorageData},
-        {typeid(PlayerData), Kind::PlayerData},
-        {typeid(ChunkData), Kind::ChunkData},
-        {typeid(ElectricityShutDownData), Kind::ElectricityShutDownData},
-        {typeid(AudioSettingsData), Kind::AudioSettingsData},
-        {typeid(GlobalGameData), Kind::GlobalGameData},
-        {typeid(DataDictionary), Kind::Dictionary},
+    struct Exact {
+        const std::type_info* type;
+        Kind kind;
     };
-    auto it = exact.find(typeid(r));
-    if (it != exact.end()) return it->second;
+    static const Exact exact[] = {
+        {&typeid(DataDictionary), Kind::Dictionary},
+        {&typeid(BuildingData), Kind::BuildingData},
+        {&typeid(ResourceGeneratorData), Kind::ResourceGeneratorData},
+        {&typeid(StorageData), Kind::StorageData},
+        {&typeid(SlaveData), Kind::SlaveData},
+        {&typeid(ChunkData), Kind::ChunkData},
+        {&typeid(ObjectData), Kind::ObjectData},
+        {&typeid(BotData), Kind::BotData},
+        {&typeid(ExchangerData), Kind::ExchangerData},
+        {&typeid(ExchangeRateData), Kind::ExchangeRateData},
+        {&typeid(PlayerData), Kind::PlayerData},
+        {&typeid(ElectricityShutDownData), Kind::ElectricityShutDownData},
+        {&typeid(AudioSettingsData), Kind::AudioSettingsData},
+        {&typeid(GlobalGameData), Kind::GlobalGameData},
+    };
+    const std::type_info& type = typeid(r);
+    // Identity first (cheap); equality compares names, for types from another module.
+    for (const auto& e : exact)
+        if (&type == e.type) return e.kind;
+    for (const auto& e : exact)
+        if (type == *e.type) return e.kind;
     // Most derived first.
     if (dynamic_cast<const DataDictionary*>(&r)) return Kind::Dictionary;
     if (dynamic_cast<const SlaveData*>(&r)) return Kind::SlaveData;
