@@ -1,5 +1,8 @@
 #include "content/DefaultWorld.h"
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <fmt/format.h>
 #include "content/SiteBuilding.h"
 #include "content/WorldLayout.h"
@@ -194,10 +197,10 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     Transform* active = &parts.active->transform();
 
     // Bought look: a row of mining racks with glowing screens, a roof light and the tray in front.
-    Prop(scene, "Base", MeshKind::Box, {0, 0.05f, 0.9f}, {4.2f, 0.1f, 1.6f}, Hex(0x5A6170), active);
+    Prop(scene, "Base", MeshKind::Box, {0, 0.05f, 0.9f}, {3.8f, 0.1f, 1.6f}, Hex(0x5A6170), active);
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * 1.35f;
-        GameObject* rig = Prop(scene, "Rack", MeshKind::Box, {x, 0.85f, 1.0f}, {1.1f, 1.5f, 1.0f}, Hex(0x34495E), active, 0.3f);
+        const float x = (static_cast<float>(i) - 1.0f) * 1.2f;
+        GameObject* rig = Prop(scene, "Rack", MeshKind::Box, {x, 0.85f, 1.0f}, {1.0f, 1.5f, 1.0f}, Hex(0x34495E), active, 0.3f);
         for (int k = 0; k < 3; ++k)
             Prop(scene, "Miner", MeshKind::Box, {0, -0.3f + static_cast<float>(k) * 0.3f, -0.51f}, {0.8f, 0.12f, 0.02f},
                  accent, &rig->transform(), 0.5f, glm::vec3(accent) * 0.5f);
@@ -213,10 +216,10 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     signText->text = KindTicker(site.kindNumber);
     signText->characterSize = 0.55f;
     signText->color = accent;
-    Blocker(scene, "RackBlock", {0, 0.8f, 1.0f}, {4.2f, 1.6f, 1.2f}, active);
+    Blocker(scene, "RackBlock", {0, 0.8f, 1.0f}, {3.7f, 1.6f, 1.2f}, active);
 
     // Before purchase: the outline and the pad with the price.
-    BuildSpotLook(scene, &parts.inactive->transform(), {4.4f, 3.8f}, accent);
+    BuildSpotLook(scene, &parts.inactive->transform(), {3.9f, 3.8f}, accent);
     PadParts pad = BuildPad(scene, &parts.inactive->transform(), {0, 0, -0.6f}, Hex(0x4FB0C6), KindTicker(site.kindNumber));
 
     Farm* farm = parts.root->AddComponent<Farm>();
@@ -230,15 +233,16 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     GameObject* sgo = scene.CreateGameObject("Storage", &parts.root->transform());
     sgo->tag = "Storage";
     sgo->SetActive(false);
-    sgo->transform().SetLocalPosition({0, 0.1f, -1.0f});
+    // The grid's first layer lies on the tray; further layers pile up one coin thickness each.
+    sgo->transform().SetLocalPosition({0, 0.13f, -1.0f});
     auto* zone = sgo->AddComponent<BoxCollider>();
     zone->SetIsTrigger(true);
     zone->SetSize({2.6f, 2.0f, 1.8f});
     Storage* storage = sgo->AddComponent<Storage>();
-    storage->countRowsStorage = 3;
-    storage->countColumnsStorage = 4;
-    storage->sizeStorage = {2.2f, 1.0f, 1.4f};
-    storage->spaceY = 0.1f;
+    storage->countRowsStorage = 4;
+    storage->countColumnsStorage = 2;
+    storage->sizeStorage = {2.2f, 0.34f, 1.4f};
+    storage->spaceY = 0.17f;
     storage->UpgradeSettings.StartCapacity = 12;
     storage->UpgradeSettings.UpgradeStatValueStep = 4;
     storage->UpgradeSettings.StartPrice = 60;
@@ -322,7 +326,7 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
     SiteParts parts = SiteRoot(scene, site, &room->transform());
     Transform* active = &parts.active->transform();
     const bool second = site.room > 0;
-    glm::vec2 footprint{4.0f, 4.0f};
+    glm::vec2 footprint{3.8f, 3.8f};
     glm::vec3 padAt{0, 0, -1.0f};
     std::string icon = "$";
     switch (site.kind) {
@@ -377,6 +381,13 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
     w.entities.push_back(Entity(*b, site.id));
 }
 
+// The z of the door in the right wall of this room, if it has one.
+std::optional<float> DoorZ(const RoomLayout& r) {
+    for (const SiteLayout& s : WorldLayout::Sites())
+        if (s.kind == SiteKind::Door && s.room == r.configIndex) return s.position.z;
+    return std::nullopt;
+}
+
 Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWall) {
     Scene& scene = w.scene;
     GameObject* go = scene.CreateGameObject(r.name);
@@ -386,8 +397,9 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     Prop(scene, "Floor", MeshKind::Box, c + glm::vec3(0, -0.5f, 0), {r.size.x, 1.0f, r.size.z}, r.floorColour, t);
     Blocker(scene, "FloorBlock", c + glm::vec3(0, -0.5f, 0), {r.size.x + 1.0f, 1.0f, r.size.z + 1.0f}, t);
     // A checker of lighter tiles and a centre path.
-    for (int ix = 0; ix < 7; ++ix)
-        for (int iz = 0; iz < 11; ++iz)
+    const int tilesX = static_cast<int>(r.size.x / 2.0f), tilesZ = static_cast<int>(r.size.z / 2.0f);
+    for (int ix = 0; ix < tilesX; ++ix)
+        for (int iz = 0; iz < tilesZ; ++iz)
             if ((ix + iz) % 2 == 0)
                 Prop(scene, "Tile", MeshKind::Box, c + glm::vec3(-hx + 1.0f + static_cast<float>(ix) * 2.0f, 0.002f, -hz + 1.0f + static_cast<float>(iz) * 2.0f),
                      {2.0f, 0.004f, 2.0f}, r.tileColour, t);
@@ -397,33 +409,52 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     Prop(scene, "BackWall", MeshKind::Box, c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, r.wallColour, t);
     Blocker(scene, "FrontEdge", c + glm::vec3(0, 1.0f, -hz - 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, t);
     Prop(scene, "FrontKerb", MeshKind::Box, c + glm::vec3(0, 0.15f, -hz - 0.15f), {r.size.x + 0.5f, 0.3f, 0.3f}, r.wallColour, t);
-    auto sideWall = [&](float x, bool withGap) {
-        if (!withGap) {
+    // Side walls; the right one has the door's gap (the gate in it is the door's).
+    const std::optional<float> door = DoorZ(r);
+    auto sideWall = [&](float x, std::optional<float> gapAt) {
+        if (!gapAt) {
             Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, 0), {0.5f, 2.0f, r.size.z}, r.wallColour, t);
+            Blocker(scene, "WallBlock", c + glm::vec3(x, 1.0f, 0), {0.5f, 2.0f, r.size.z}, t);
             return;
         }
-        // Gap of 3 units around z = 8.
-        const float gapLo = 6.5f, gapHi = 9.5f;
+        const float gapLo = *gapAt - c.z - 1.5f, gapHi = *gapAt - c.z + 1.5f;
         const float lenA = gapLo + hz, lenB = hz - gapHi;
-        Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, -hz + lenA * 0.5f), {0.5f, 2.0f, lenA}, r.wallColour, t);
-        Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, hz - lenB * 0.5f), {0.5f, 2.0f, lenB}, r.wallColour, t);
+        for (auto [mid, len] : {std::pair{-hz + lenA * 0.5f, lenA}, std::pair{hz - lenB * 0.5f, lenB}}) {
+            if (len <= 0.01f) continue;
+            Prop(scene, "SideWall", MeshKind::Box, c + glm::vec3(x, 1.0f, mid), {0.5f, 2.0f, len}, r.wallColour, t);
+            Blocker(scene, "WallBlock", c + glm::vec3(x, 1.0f, mid), {0.5f, 2.0f, len}, t);
+        }
     };
-    if (leftWall) sideWall(-hx - 0.25f, false);
-    if (rightWall) sideWall(hx + 0.25f, r.configIndex == 0);
-    // Colliders for the walls (the gap's gate is the door's).
-    if (leftWall) Blocker(scene, "WallBlock", c + glm::vec3(-hx - 0.25f, 1.0f, 0), {0.5f, 2.0f, r.size.z}, t);
+    if (leftWall) sideWall(-hx - 0.25f, std::nullopt);
+    if (rightWall) sideWall(hx + 0.25f, door);
     Blocker(scene, "WallBlock", c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, t);
-    if (rightWall && r.configIndex != 0) Blocker(scene, "WallBlock", c + glm::vec3(hx + 0.25f, 1.0f, 0), {0.5f, 2.0f, r.size.z}, t);
-    if (rightWall && r.configIndex == 0) {
-        Blocker(scene, "WallBlock", c + glm::vec3(hx + 0.25f, 1.0f, -hz + (6.5f + hz) * 0.5f), {0.5f, 2.0f, 6.5f + hz}, t);
-        Blocker(scene, "WallBlock", c + glm::vec3(hx + 0.25f, 1.0f, hz - (hz - 9.5f) * 0.5f), {0.5f, 2.0f, hz - 9.5f}, t);
-    }
 
     // Props: potted plants in the corners, crates by the back wall.
     const glm::vec3 corners[] = {{-hx + 0.8f, 0, hz - 0.8f}, {hx - 0.8f, 0, hz - 0.8f}, {-hx + 0.8f, 0, -hz + 0.8f}, {hx - 0.8f, 0, -hz + 0.8f}};
     for (const glm::vec3& p : corners) {
         Prop(scene, "Pot", MeshKind::Cylinder, c + p + glm::vec3(0, 0.3f, 0), {0.7f, 0.6f, 0.7f}, Hex(0xC97B63), t);
         Prop(scene, "Plant", MeshKind::Sphere, c + p + glm::vec3(0, 1.0f, 0), {1.0f, 1.0f, 1.0f}, Hex(0x6BCB77), t);
+    }
+    // Posters and the room's sign on the back wall, a rug and benches by the entrance.
+    const unsigned posters[] = {0xF94144, 0x43AA8B, 0x577590, 0xF9C74F};
+    for (int i = 0; i < 4; ++i)
+        Prop(scene, "Poster", MeshKind::Box, c + glm::vec3(-4.2f + static_cast<float>(i) * 2.8f, 1.25f, hz - 0.02f), {1.2f, 0.9f, 0.05f},
+             Hex(posters[i]), t, 0.3f);
+    GameObject* sign = scene.CreateGameObject("RoomSign", t);
+    sign->transform().SetPosition(c + glm::vec3(0, 2.3f, hz + 0.1f));
+    auto* signText = sign->AddComponent<TextMesh>();
+    signText->text = r.configIndex == 0 ? "CRYPTO MINE" : "CRYPTO MINE 2";
+    signText->characterSize = 0.7f;
+    signText->color = Hex(0xFFFFFF);
+    Prop(scene, "Rug", MeshKind::Box, c + glm::vec3(0, 0.01f, -hz + 1.6f), {2.6f, 0.01f, 1.8f}, Hex(0xE76F51), t);
+    Prop(scene, "RugInner", MeshKind::Box, c + glm::vec3(0, 0.015f, -hz + 1.6f), {2.1f, 0.01f, 1.3f}, Hex(0xF4A261), t);
+    for (int side = -1; side <= 1; side += 2) {
+        const glm::vec3 at = c + glm::vec3(static_cast<float>(side) * (hx - 0.7f), 0, -hz + 2.0f);
+        Prop(scene, "Bench", MeshKind::Box, at + glm::vec3(0, 0.35f, 0), {0.6f, 0.12f, 1.8f}, Hex(0x8D6E63), t);
+        Prop(scene, "BenchLeg", MeshKind::Box, at + glm::vec3(0, 0.15f, -0.7f), {0.5f, 0.3f, 0.1f}, Hex(0x5D4037), t);
+        Prop(scene, "BenchLeg", MeshKind::Box, at + glm::vec3(0, 0.15f, 0.7f), {0.5f, 0.3f, 0.1f}, Hex(0x5D4037), t);
+        Prop(scene, "Cooler", MeshKind::Cylinder, c + glm::vec3(static_cast<float>(side) * (hx - 0.6f), 0.6f, 0.0f),
+             {0.5f, 1.2f, 0.5f}, Hex(0x90E0EF), t, 0.6f);
     }
     for (int i = 0; i < 3; ++i)
         Prop(scene, "Crate", MeshKind::Box, c + glm::vec3(-1.6f + static_cast<float>(i) * 0.9f, 0.35f, hz - 0.6f), {0.7f, 0.7f, 0.7f},
@@ -456,6 +487,20 @@ void BuildDefaultWorld(Scene& scene) {
     GameObject* worldGo = scene.CreateGameObject("World");
     auto* resources = worldGo->AddComponent<WorldResources>();
     WorldParts w{scene, resources, {}, {}};
+
+    // Grass around the rooms, with trees, so the view never ends in the sky.
+    GameObject* outside = scene.CreateGameObject("Outside");
+    Prop(scene, "Grass", MeshKind::Box, {8, -0.6f, 0}, {90, 1, 80}, Hex(0x7CC97A), &outside->transform());
+    Blocker(scene, "GrassBlock", {8, -0.6f, 0}, {90, 1, 80}, &outside->transform());
+    const glm::vec2 trees[] = {{-11, -6}, {-10, 0}, {-12, 5}, {-9, 10}, {-3, 13}, {5, 12.5f}, {14, 13}, {24, 12},
+                               {28, 5}, {27, -3}, {26, -9}, {-6, -12}, {4, -13}, {12, -12.5f}, {20, -12}, {-13, -11}};
+    for (const glm::vec2& p : trees) {
+        const float s = 0.8f + 0.3f * std::fmod(std::abs(p.x * 7.0f + p.y * 3.0f), 3.0f) / 3.0f;
+        Prop(scene, "Trunk", MeshKind::Cylinder, {p.x, 0.5f * s, p.y}, {0.35f * s, 1.0f * s, 0.35f * s}, Hex(0x9C6B4E),
+             &outside->transform());
+        Prop(scene, "Leaves", MeshKind::Sphere, {p.x, 1.7f * s, p.y}, {1.8f * s, 1.6f * s, 1.8f * s}, Hex(0x6BCB77),
+             &outside->transform());
+    }
 
     GameObject* sun = scene.CreateGameObject("Directional Light");
     sun->transform().SetEulerAngles({50, -35, 0});
@@ -512,7 +557,11 @@ void BuildDefaultWorld(Scene& scene) {
     camGo->tag = "MainCamera";
     camGo->AddComponent<Camera>();
     camGo->AddComponent<CameraBrain>();
-    PlayerTemplates::BuildFollowCamera(scene, player->transform());
+    // Higher and further back than the rig's own framing: the whole room reads as a diorama.
+    if (VirtualCamera* vc = PlayerTemplates::BuildFollowCamera(scene, player->transform())) {
+        vc->transform().SetLocalPosition({0, 15.5f, -10.5f});
+        vc->transform().SetLocalEulerAngles({54, 0, 0});
+    }
 
     // The save order: player, rooms, then the buildings in layout order.
     saving->SavableEntities.push_back(playerEntity);
