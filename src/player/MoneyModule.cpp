@@ -70,7 +70,9 @@ int MoneyModule::SumCount() const {
 }
 
 std::vector<ResourceCount> MoneyModule::DefaultResourcesCount() const {
-    return listResources ? listResources->resourcesCount : std::vector<ResourceCount>{};
+    if (!listResources) return {};
+    listResources->CheckToLoadConfig();
+    return listResources->resourcesCount;
 }
 
 Transform* MoneyModule::CanvasMoneyTransform(Resource* kind) const {

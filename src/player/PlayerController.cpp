@@ -60,8 +60,11 @@ void PlayerController::LoadData() {
 
 void PlayerController::Initialize() {
     std::vector<ResourceData> counts;
-    if (ListResources* table = moneyModule.listResources)
+    if (ListResources* table = moneyModule.listResources) {
+        // The starting budget must be in the table before its amounts are copied.
+        table->CheckToLoadConfig();
         for (const ResourceCount& row : table->resourcesCount) counts.push_back(table->ToData(row));
+    }
     Data = std::make_shared<PlayerData>(std::move(counts), 0, 0, 0, SkinSettings(-1, 0, 0), 0, false, false);
     UpgradableBase::Initialize();
     Data->price = CurrentPrice();
@@ -397,22 +400,18 @@ Routine PlayerController::TakeFromStorageRoutine(Ref<Storage> storage) {
             continue;
         }
         auto* item = dynamic_cast<Resource3D*>(s->Resources.back());
-        std::vector<Resource3D*> candidates;
-        if (item) candidates.push_back(item);
-        if (item && AutoConvertPickedResource) {
-            std::vector<Resource3D*> converted = item->GetConvertedResources();
-            if (!converted.empty()) {
-                candidates.clear();
-                for (Resource3D* c : converted)
-                    if (c) candidates.push_back(c);
-                item->Take();
-                item->Destroy();
-            }
-        }
         MultiColumnJointStack* stack = stackModule.Get();
-        for (Resource3D* candidate : candidates)
-            if (stack && stack->HasPlaceForResource(candidate->GetResource()))
-                AddResource(candidate, StackType::Main, nullptr);
+        std::vector<Resource3D*> converted;
+        if (item && AutoConvertPickedResource) converted = item->GetConvertedResources();
+        if (!converted.empty()) {
+            item->Take();
+            item->Destroy();
+            for (Resource3D* c : converted)
+                if (c && stack && stack->HasPlaceForResource(c->GetResource())) AddResource(c, StackType::Main, nullptr);
+        } else if (item && stack && stack->HasPlaceForResource(item->GetResource())) {
+            // The usual pass: one item, nothing allocated.
+            AddResource(item, StackType::Main, nullptr);
+        }
         co_await NextFrame();
     }
 }

@@ -24,6 +24,22 @@ TEST(PlayerController, ReturningStartBeginsPlayBeforeTheDataLoadNotice) {
     EXPECT_NEAR(glm::distance(w.player->transform().position(), glm::vec3(2, 0, 3)), 0.0f, 1e-4f);
 }
 
+TEST(PlayerController, NewPlayerStartsWithTheStartingBudget) {
+    PlayerWorld w(false);
+    Umbrella::GameSettings().GetGameSettings()->gameplaySettings.startingBudget = 250;
+    w.table->ConfigLoaded = false;
+    w.Load();
+    Umbrella::GameSettings().GetGameSettings()->gameplaySettings.startingBudget = 0;
+    EXPECT_EQ(w.player->GetCount(w.Dollar()), 250);
+    EXPECT_EQ(w.player->Data->resourceCounts.front().countResource, 250);
+    w.Seconds(0.5f);
+    // Ten notes on show, the rest counted by the column.
+    int dollars = 0;
+    for (JointStackColumn* c : w.stack()->Columns)
+        if (c->TargetResources().front() == w.Dollar()) dollars = c->ItemsCount();
+    EXPECT_EQ(dollars, 250);
+}
+
 TEST(PlayerController, SavedWalletIsRebuiltOnTheStackOnceTheStackLoads) {
     PlayerWorld w(false);
     auto record = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, 14}, {1, 3}, {2, 2}, {3, 0}, {4, 0}}, 0, 0,
