@@ -710,11 +710,6 @@ struct MapError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string SimpleName(const std::string& name) {
-    auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 class GraphReader {
 public:
     explicit GraphReader(const NrbfGraph& g) : _g(g) {}
