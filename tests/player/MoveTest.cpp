@@ -4,6 +4,8 @@
 #include "platform/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/CameraAxisMove.h"
+#include "player/JointStackColumn.h"
+#include "player/IStackable.h"
 #include "player/SetRandomAngle.h"
 
 namespace {
@@ -113,6 +115,46 @@ TEST(SetRandomAngle, OnlyTheHeadingChangesToAWholeDegree) {
     const glm::vec3 e = go->transform().eulerAngles();
     EXPECT_NEAR(e.x, 10.0f, 1e-3f);
     EXPECT_NEAR(e.y, std::round(e.y), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// How far the top item of the fullest column leans from straight above its base, in degrees.
+float Lean(PlayerWorld& w) {
+    JointStackColumn* column = nullptr;
+    for (JointStackColumn* c : w.stack()->Columns)
+        if (!column || c->ItemsCount() > column->ItemsCount()) column = c;
+    if (!column || column->Items.empty()) return 0.0f;
+    const glm::vec3 base = column->BaseSlot()->position->position();
+    const glm::vec3 top = column->Items[static_cast<std::size_t>(column->VisibleItemsCount() - 1)]->GetTransform().position();
+    const glm::vec3 d = top - base;
+    return glm::degrees(std::atan2(glm::length(glm::vec2(d.x, d.z)), d.y));
+}
+
+TEST(CarriedPile, LeansWhileTheCarrierStartsAndStopsThenStandsUpright) {
+    PlayerWorld w;
+    Floor floor(w.scene);
+    for (int i = 0; i < 10; ++i) w.player->AddResource(w.Bitcoin(), StackType::Main, nullptr);
+    w.Seconds(1.5f);
+    const float atRest = Lean(w);
+    float most = 0;
+    w.joystick->InjectDirection({0, 1});
+    for (int f = 0; f < 30; ++f) {
+        w.Frames(1);
+        most = std::max(most, Lean(w));
+    }
+    w.joystick->InjectRelease();
+    for (int f = 0; f < 20; ++f) {
+        w.Frames(1);
+        most = std::max(most, Lean(w));
+    }
+    RecordProperty("mostLeanDegrees", std::to_string(most));
+    EXPECT_LT(atRest, 1.0f);
+    EXPECT_GT(most, 2.0f);
+    w.Seconds(4.0f);
+    EXPECT_LT(Lean(w), 1.0f);
 }
 
 }  // namespace
