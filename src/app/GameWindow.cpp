@@ -312,16 +312,18 @@ void GameWindow::WriteFrameTimes() {
         return;
     }
     for (std::size_t i = 0; i < _frameMs.size(); ++i) out << i << ' ' << _frameMs[i] << '\n';
-    std::vector<float> sorted = _frameMs;
+    // The summary leaves out the warm-up frames (shader compiles, font atlas, first uploads).
+    const std::size_t skip = _frameMs.size() > kWarmUpFrames ? kWarmUpFrames : 0;
+    std::vector<float> sorted(_frameMs.begin() + static_cast<std::ptrdiff_t>(skip), _frameMs.end());
     std::sort(sorted.begin(), sorted.end());
     auto pct = [&](double q) {
         if (sorted.empty()) return 0.0f;
         return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
     };
-    const double fps = _wallSeconds > 0 ? static_cast<double>(_frameMs.size()) / _wallSeconds : 0.0;
+    const double fps = _wallSeconds > 0 ? static_cast<double>(sorted.size()) / _wallSeconds : 0.0;
     const double cpu = _wallSeconds > 0 ? 100.0 * _cpuSeconds / _wallSeconds : 0.0;
     out << fmt::format("# frames={} wall_s={:.3f} cpu_s={:.3f} fps={:.1f} frame_ms_p50={:.2f} frame_ms_p95={:.2f} cpu_percent={:.1f}\n",
-                       _frameMs.size(), _wallSeconds, _cpuSeconds, fps, pct(0.5), pct(0.95), cpu);
+                       sorted.size(), _wallSeconds, _cpuSeconds, fps, pct(0.5), pct(0.95), cpu);
 }
 
 int GameWindow::Run() {
@@ -338,6 +340,8 @@ int GameWindow::Run() {
     const auto start = Clock::now();
     auto last = start;
     auto deadline = start;
+    auto warmStart = start;
+    double warmCpu = startCpu;
     int exitCode = 0;
     _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
     while (!Application::isQuitRequested()) {
@@ -367,6 +371,10 @@ int GameWindow::Run() {
             SDL_GL_SwapWindow(_window);
         }
         _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+        if (_frameMs.size() == kWarmUpFrames) {
+            warmStart = Clock::now();
+            warmCpu = CpuSeconds();
+        }
         if (lastFrame) break;
 
         // Sleep to the next frame's start: no vsync to lean on, and an idle game must not spin.
@@ -381,8 +389,9 @@ int GameWindow::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    _wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    _cpuSeconds = CpuSeconds() - startCpu;
+    const bool warmed = _frameMs.size() > kWarmUpFrames;
+    _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? warmStart : start)).count();
+    _cpuSeconds = CpuSeconds() - (warmed ? warmCpu : startCpu);
     Application::Quit();
     WriteFrameTimes();
     Close();

@@ -34,6 +34,7 @@ public:
     float aspect() const { return static_cast<float>(_options.width) / static_cast<float>(_options.height); }
 
 private:
+    static constexpr std::size_t kWarmUpFrames = 30;
     bool Open(std::string& error);
     void Close();
     void HandleEvent(const SDL_Event& e);

@@ -17,7 +17,7 @@ struct WindowOptions {
     // No frame-rate limiter (benchmarks).
     bool uncapped = false;
     // Writes one line per frame: frame number, frame milliseconds (work, before the limiter's
-    // sleep), and at exit a summary line.
+    // sleep), and at exit a summary line over the frames after the first 30 (warm-up).
     std::filesystem::path frameTimesPath;
     // Game assets (fonts are built from the texts found there).
     std::filesystem::path assetsDir;

@@ -410,8 +410,10 @@ Renderer::GpuMesh* Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     return &g;
 }
 
-void Renderer::BuildBatches() {
+void Renderer::BuildBatches(const Camera& camera) {
     _pending.clear();
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 fwd = camera.transform().forward();
     for (const MeshRenderer* mr : _renderers) {
         GpuMesh* g = Upload(mr->sharedMesh);
         const glm::mat4& M = mr->transform().localToWorldMatrix();
@@ -425,7 +427,8 @@ void Renderer::BuildBatches() {
             Instance inst{M[0], M[1], M[2], M[3], mat->color,
                           glm::vec4(mat->glossiness, dissolve, mr->receiveShadows ? 1.0f : 0.0f, 0.0f),
                           glm::vec4(mat->emission, 0.0f)};
-            _pending.push_back({g, s, mat->color.w < 0.99f, mr->castShadows, dissolve > 0.0f, inst});
+            const float depth = glm::dot(glm::vec3(M[3]) - eye, fwd);
+            _pending.push_back({g, s, mat->color.w < 0.99f, mr->castShadows, dissolve > 0.0f, depth, inst});
         }
     }
     // Same mesh and submesh next to each other: one instanced draw each.
@@ -434,7 +437,10 @@ void Renderer::BuildBatches() {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.submesh != b.submesh) return a.submesh < b.submesh;
         if (a.dissolve != b.dissolve) return !a.dissolve;
-        return a.castShadows > b.castShadows;
+        if (a.castShadows != b.castShadows) return a.castShadows > b.castShadows;
+        // Near first inside a batch, so the depth test spares shading hidden floor; see-through
+        // things far first so they blend over what is behind them.
+        return a.transparent ? a.depth > b.depth : a.depth < b.depth;
     });
     _instances.clear();
     _batches.clear();
@@ -725,7 +731,7 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     camera.pixelWidth = vp.width;
     camera.pixelHeight = vp.height;
     Collect(scene);
-    BuildBatches();
+    BuildBatches(camera);
 
     glm::vec3 lightDir(0.35f, -0.85f, 0.4f);
     if (_sun) lightDir = _sun->transform().forward();

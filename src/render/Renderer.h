@@ -106,7 +106,7 @@ private:
 
     void Collect(Scene& scene);
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-    void BuildBatches();
+    void BuildBatches(const Camera& camera);
     void BindInstances(GpuMesh& mesh, std::uint32_t first);
     glm::mat4 LightMatrix(const Camera& camera, const glm::vec3& lightDir) const;
     void DrawShadows(const glm::mat4& lightViewProj);
@@ -153,6 +153,7 @@ private:
         bool transparent;
         bool castShadows;
         bool dissolve;
+        float depth;
         Instance instance;
     };
     std::vector<Pending> _pending;

@@ -99,10 +99,13 @@ void ScenePresenter::Draw(Scene& scene, glm::ivec2 drawable, glm::ivec4 vp, cons
     ImGuiIO& io = ImGui::GetIO();
     _renderer.SetLabelFont(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(io.Fonts->TexID)), _font.largest());
 
-    // Bars outside the game area.
-    gl::Viewport(0, 0, drawable.x, drawable.y);
-    gl::ClearColor(0.05f, 0.05f, 0.07f, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Bars outside the game area (the renderer clears the area itself).
+    const bool bars = vp.x > 0 || vp.y > 0 || vp.z < drawable.x || vp.w < drawable.y;
+    if (bars || !Camera::main()) {
+        gl::Viewport(0, 0, drawable.x, drawable.y);
+        gl::ClearColor(0.05f, 0.05f, 0.07f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 
     // ImGui works in window points; scale to the drawable for high-density displays.
     const float sx = io.DisplaySize.x > 0 ? static_cast<float>(drawable.x) / io.DisplaySize.x : 1.0f;
