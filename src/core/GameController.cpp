@@ -8,6 +8,7 @@
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
 #include "services/Umbrella.h"
+#include "world/Bank.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
 
@@ -83,8 +84,24 @@ void GameController::InitScreens() {
             });
 }
 
-void GameController::InitBanks(const std::vector<Building*>&) {
-    // Banks mirror each other's free exchanger upgrades; there is no bank in the world yet.
+void GameController::InitBanks(const std::vector<Building*>& buildings) {
+    // Each bank's exchanger upgrades give the other banks a free level; free levels run no
+    // upgrade actions, so nothing comes back.
+    std::vector<Bank*> banks;
+    for (Building* b : buildings)
+        if (auto* bank = dynamic_cast<Bank*>(b)) banks.push_back(bank);
+    for (Bank* a : banks)
+        for (Bank* b : banks) {
+            if (a == b) continue;
+            Ref<Bank> other(b);
+            a->SetOnUpgradeActions(
+                [other] {
+                    if (Bank* o = other.Get()) o->FreeUpgradeSpeed();
+                },
+                [other] {
+                    if (Bank* o = other.Get()) o->FreeUpgradeRates();
+                });
+        }
 }
 
 void GameController::InitExtratrader() {

@@ -75,33 +75,33 @@ void ExchangeModule::OnTriggerExit(Collider& other) {
 
 Routine ExchangeModule::ExchangeRoutine() {
     _award = 0;
-    Ref<PlayerController> playerRef = _player;
-    co_await WaitUntil([playerRef] {
-        PlayerController* p = playerRef.Get();
+    co_await WaitUntil([this] {
+        PlayerController* p = _player.Get();
         return !p || !p->IsMove();
     });
-    if (!playerRef) co_return;
+    if (!_player) co_return;
     _isExchange = true;
     // The list of this moment: an upgrade during the exchange applies to the next one.
     const std::vector<ResourceExchangeRate> rates =
         _exchangeRate ? _exchangeRate->CurrentRates() : std::vector<ResourceExchangeRate>{};
     const float speed = Speed();
     // A zero speed would never finish a unit; such a level takes the base time.
-    const float unitTime = playerRef->ExchangeOneMoneyTime() / (speed > 0.0f ? speed : 1.0f);
-    const std::string room = _owner ? _owner->AnalyticsSettings.AnalyticsRoomId() : std::string();
+    const float unitTime = _player->ExchangeOneMoneyTime() / (speed > 0.0f ? speed : 1.0f);
     for (const ResourceExchangeRate& entry : rates) {
         Resource* kind = entry.resource;
-        if (!kind || !playerRef) continue;
-        const int held = playerRef->GetCount(kind);
+        if (!kind || !_player) continue;
+        const int held = _player->GetCount(kind);
         if (held > 0) StartTakeResourceFromPlayerSound();
-        while (playerRef && playerRef->GetCount(kind) >= 1) {
-            playerRef->SpendMoney(kind, takeMoneyPosition, glm::vec3(0.0f),
-                                  [](IStackable* item) { DestroyArrivedItem(item); }, 1, true);
+        while (_player && _player->GetCount(kind) >= 1) {
+            _player->SpendMoney(kind, takeMoneyPosition, glm::vec3(0.0f),
+                                [](IStackable* item) { DestroyArrivedItem(item); }, 1, true);
             _award += entry.exchangeRate;
             co_await WaitForSeconds(unitTime);
         }
         if (held > 0)
-            AnalyticsEvents::Instance().CashExchangeEvent(kind->AnalyticsId(), held, held * entry.exchangeRate, room);
+            AnalyticsEvents::Instance().CashExchangeEvent(
+                kind->AnalyticsId(), held, held * entry.exchangeRate,
+                _owner ? _owner->AnalyticsSettings.AnalyticsRoomId() : std::string());
     }
     EndExchange();
 }

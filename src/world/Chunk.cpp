@@ -3,7 +3,11 @@
 #include "player/PlayerController.h"
 #include "production/Farm.h"
 #include "platform/Random.h"
+#include "screens/CanvasController.h"
+#include "world/Bank.h"
 #include "world/Building.h"
+#include "world/Door.h"
+#include "world/PersonalUpgrade.h"
 #include "platform/Debug.h"
 
 void Chunk::InitBuildings(PlayerController* player) {
@@ -31,7 +35,7 @@ void Chunk::InitBuildings(PlayerController* player) {
     if (OnBuyBuilding.HandlerCount() > 0) OnBuyBuilding.Invoke();
 }
 
-void Chunk::Init(CanvasController*, PlayerController* player, int number, const std::vector<Chunk*>&, bool) {
+void Chunk::Init(CanvasController* canvas, PlayerController* player, int number, const std::vector<Chunk*>&, bool) {
     Ref<PlayerController> owner(player);
     for (Farm* f : farms) {
         if (!f) continue;
@@ -41,9 +45,14 @@ void Chunk::Init(CanvasController*, PlayerController* player, int number, const 
                 if (PlayerController* p = owner.Get()) p->OnOpenFarm(kinds);
             });
     }
+    for (Building* b : banks)
+        if (auto* bank = dynamic_cast<Bank*>(b)) bank->Init(player, canvas ? canvas->BankUpgradeScreen() : nullptr, this);
+    if (auto* station = dynamic_cast<PersonalUpgrade*>(personalUpgrade))
+        station->Init(canvas ? canvas->DecorationWindow() : nullptr);
     _number = number;
     for (Building* door : doors) {
         if (!door) continue;
+        if (auto* d = dynamic_cast<Door*>(door)) d->SetNumber(number);
         door->OnBuy.Subscribe([this] {
             if (!chunkData) chunkData = std::make_shared<ChunkData>(false);
             chunkData->isActive = true;
@@ -72,8 +81,10 @@ Farm* Chunk::GetOpenedFarm() const {
     return opened[static_cast<std::size_t>(Random::Range(0, static_cast<int>(opened.size())))];
 }
 
-int Chunk::GetResourceExchangeRate(const Resource*) const {
-    // The room's first bank answers this once banks exist; a room without one gives 0.
+int Chunk::GetResourceExchangeRate(const Resource* resource) const {
+    // The room's first bank answers; a room without one gives 0.
+    for (Building* b : banks)
+        if (auto* bank = dynamic_cast<Bank*>(b)) return bank->GetExchangeRate(resource);
     return 0;
 }
 
