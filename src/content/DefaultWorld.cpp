@@ -290,27 +290,28 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
 }
 
 void BuildBankLook(Scene& scene, Transform* active, bool secondRoom) {
-    Prop(scene, "Vault", MeshKind::Cylinder, {0, 1.0f, 0.8f}, {2.4f, 2.0f, 2.4f}, secondRoom ? Hex(0x9AD1D4) : Hex(0xFFC857), active);
-    Prop(scene, "Roof", MeshKind::Cone, {0, 2.55f, 0.8f}, {2.8f, 1.1f, 2.8f}, Hex(0xE9724C), active);
+    Prop(scene, "Vault", MeshKind::Cylinder, {0, 0.75f, 0.8f}, {1.9f, 1.5f, 1.9f}, secondRoom ? Hex(0x9AD1D4) : Hex(0xFFC857), active);
+    Prop(scene, "Roof", MeshKind::Cone, {0, 1.9f, 0.8f}, {2.2f, 0.8f, 2.2f}, Hex(0xE9724C), active);
     for (int i = 0; i < 4; ++i)
-        Prop(scene, "Column", MeshKind::Cylinder, {-1.05f + static_cast<float>(i) * 0.7f, 0.9f, -0.55f}, {0.22f, 1.8f, 0.22f},
+        Prop(scene, "Column", MeshKind::Cylinder, {-0.75f + static_cast<float>(i) * 0.5f, 0.7f, -0.35f}, {0.16f, 1.4f, 0.16f},
              Hex(0xFFF8E7), active);
-    GameObject* coin = Prop(scene, "BankCoin", MeshKind::Coin, {0, 4.0f, 0.8f}, {1.1f, 1.1f, 1.1f}, Hex(0xFFD23F), active, 0.9f,
+    GameObject* coin = Prop(scene, "BankCoin", MeshKind::Coin, {0, 2.9f, 0.8f}, {0.8f, 0.8f, 0.8f}, Hex(0xFFD23F), active, 0.9f,
                             glm::vec3(0.2f, 0.15f, 0.0f));
+    coin->transform().SetLocalEulerAngles({90, 0, 0});
     coin->AddComponent<Spinner>();
-    Prop(scene, "Counter", MeshKind::Box, {0, 0.45f, -1.3f}, {2.0f, 0.9f, 0.5f}, Hex(0x6D597A), active);
-    Blocker(scene, "VaultBlock", {0, 1.0f, 0.8f}, {2.4f, 2.0f, 2.4f}, active);
+    Prop(scene, "Counter", MeshKind::Box, {0, 0.4f, -1.1f}, {1.6f, 0.8f, 0.45f}, Hex(0x6D597A), active);
+    Blocker(scene, "VaultBlock", {0, 0.8f, 0.8f}, {1.9f, 1.6f, 1.9f}, active);
 }
 
 void BuildHouseLook(Scene& scene, Transform* active, bool secondRoom) {
-    Prop(scene, "House", MeshKind::Box, {0, 0.9f, 0.8f}, {3.0f, 1.8f, 2.4f}, secondRoom ? Hex(0xB5EAD7) : Hex(0x9AD1D4), active);
-    Prop(scene, "Roof", MeshKind::Cone, {0, 2.4f, 0.8f}, {3.6f, 1.2f, 3.0f}, Hex(0xD65A67), active);
-    Prop(scene, "HouseDoor", MeshKind::Box, {0, 0.55f, -0.41f}, {0.7f, 1.1f, 0.04f}, Hex(0x7F5539), active);
+    Prop(scene, "House", MeshKind::Box, {0, 0.7f, 0.8f}, {2.4f, 1.4f, 1.9f}, secondRoom ? Hex(0xB5EAD7) : Hex(0x9AD1D4), active);
+    Prop(scene, "Roof", MeshKind::Cone, {0, 1.85f, 0.8f}, {2.9f, 0.9f, 2.4f}, Hex(0xD65A67), active);
+    Prop(scene, "HouseDoor", MeshKind::Box, {0, 0.45f, -0.16f}, {0.55f, 0.9f, 0.04f}, Hex(0x7F5539), active);
     for (int i = -1; i <= 1; i += 2)
-        Prop(scene, "Window", MeshKind::Box, {static_cast<float>(i) * 0.95f, 1.1f, -0.41f}, {0.5f, 0.45f, 0.04f}, Hex(0xFFF3B0), active,
+        Prop(scene, "Window", MeshKind::Box, {static_cast<float>(i) * 0.75f, 0.85f, -0.16f}, {0.4f, 0.36f, 0.04f}, Hex(0xFFF3B0), active,
              0.6f, glm::vec3(0.4f, 0.35f, 0.15f));
-    Prop(scene, "WorkerTray", MeshKind::Box, {0, 0.04f, -1.5f}, {2.4f, 0.08f, 1.0f}, Hex(0xECEFF1), active);
-    Blocker(scene, "HouseBlock", {0, 0.9f, 0.8f}, {3.0f, 1.8f, 2.4f}, active);
+    Prop(scene, "WorkerTray", MeshKind::Box, {0, 0.04f, -1.2f}, {2.2f, 0.08f, 0.9f}, Hex(0xECEFF1), active);
+    Blocker(scene, "HouseBlock", {0, 0.7f, 0.8f}, {2.4f, 1.4f, 1.9f}, active);
 }
 
 void BuildStationLook(Scene& scene, Transform* active) {

@@ -132,3 +132,98 @@ TEST_F(DefaultWorld, WalkingOntoThePadBuysTheFarmAndItsStorageFills) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plays the first farm as a player would, then saves on quit; the next start is `away` later.
+struct SavedWorld : DefaultWorld {
+    void PlayFirstFarmAndQuit() {
+        Start();
+        Seconds(0.1f);
+        Farm* first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
+        ASSERT_TRUE(first);
+        WalkTo(first->BuyTriggerTransform()->position());
+        Seconds(2.5f);
+        ASSERT_EQ(first->CurrentLevel(), 1);
+        // Off the tray: it fills at one coin per production period.
+        WalkTo(host->scene().Find("Room0/PlayerStart")->transform().position());
+        Seconds(7.0f);
+        Application::Quit();
+        host.reset();
+    }
+    void Restart(double secondsAway) {
+        now = now + TimeSpan::FromSeconds(played + secondsAway);
+        Start();
+        Seconds(0.1f);
+    }
+};
+
+TEST_F(SavedWorld, TheNextStartRestoresLevelsWalletAndStorageAndAddsTheTimeAway) {
+    PlayFirstFarmAndQuit();
+    ASSERT_TRUE(std::filesystem::exists(folder / "GameData.dat"));
+    // What the first run left: read back from a start with no time away.
+    Restart(0.0);
+    Farm* first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
+    ASSERT_TRUE(first);
+    const int stored = static_cast<int>(first->_storage->Resources.size());
+    const int bitcoin = player()->GetCount(ListResources::Instance()->GetResource(CurrencyType::Exchange));
+    EXPECT_EQ(first->CurrentLevel(), 1);
+    EXPECT_TRUE(first->IsActive());
+    EXPECT_EQ(first->CurrentPrice(), 250);
+    EXPECT_EQ(Dollars(), 50);
+    EXPECT_GE(stored, 1);
+    EXPECT_LT(stored, 12);
+    EXPECT_EQ(first->offlineResourceGenerator->LastGeneratedCount(), 0);
+    EXPECT_TRUE(Find("Room0/Bank")->IsOpen());
+    EXPECT_FALSE(Find("Room0/FarmEthereum")->IsOpen());
+    Application::Quit();
+    host.reset();
+
+    // Twelve seconds away: four periods of three seconds, all of which fit on the tray.
+    Restart(12.0);
+    first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->offlineResourceGenerator->LastGeneratedCount(), std::min(4, 12 - stored));
+    EXPECT_EQ(static_cast<int>(first->_storage->Resources.size()), std::min(12, stored + 4));
+    EXPECT_EQ(player()->GetCount(ListResources::Instance()->GetResource(CurrencyType::Exchange)), bitcoin);
+    EXPECT_EQ(Dollars(), 50);
+    Application::Quit();
+    host.reset();
+
+    // An hour away fills the tray to its capacity and no further.
+    Restart(3600.0);
+    first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(static_cast<int>(first->_storage->Resources.size()), 12);
+}
+
+TEST_F(DefaultWorld, BuyingEveryTierInOrderOpensTheNextAndTheDoorUnlocksRoomOne) {
+    Start();
+    Seconds(0.1f);
+    int lastPriority = -1;
+    for (std::size_t i = 0; i < game()->allBuildings.size(); ++i) {
+        Building* b = game()->allBuildings[i];
+        ASSERT_TRUE(b->IsOpen()) << b->gameObject().Path() << " should be open once everything before it is bought";
+        EXPECT_GE(b->Priority(), lastPriority);
+        lastPriority = b->Priority();
+        EXPECT_GT(b->CurrentPrice(), 0) << b->gameObject().Path();
+        b->FreeUpgrade();
+        Seconds(0.1f);
+        EXPECT_TRUE(b->IsActive());
+    }
+    EXPECT_FALSE(game()->chunks[0]->IsActive()) << "room 0 has no door of its own";
+    EXPECT_TRUE(game()->chunks[1]->IsActive());
+    // Every farm mines its own kind into its own tray.
+    Seconds(4.0f);
+    for (Chunk* room : game()->chunks)
+        for (Farm* farm : room->farms) {
+            ASSERT_FALSE(farm->_storage->Resources.empty()) << farm->gameObject().Path();
+            EXPECT_EQ(farm->_storage->Resources.front()->GetResource(), farm->generateResourceModules.front()->GeneratingResource());
+        }
+    // The gate in the wall is gone once the door is bought.
+    GameObject* gate = host->scene().Find("Room0/Gate");
+    ASSERT_TRUE(gate);
+    EXPECT_FALSE(gate->activeSelf());
+}
+
+}  // namespace
