@@ -106,7 +106,7 @@ Template DollarColumnTemplate(Resource* dollar, int visible, float spacing) {
 
 MultiColumnJointStack* BuildStack(Scene& scene, const char* name, Transform* parent) {
     GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition({-0.36f, 0.92f, -0.5f});
+    go->transform().SetLocalPosition({-0.36f, 0.82f, -0.52f});
     auto* stack = go->AddComponent<MultiColumnJointStack>();
     stack->DistBetweenColumns = 0.72f;
     stack->ColumnsDirection = {1, 0, 0};
@@ -174,21 +174,21 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     figure->animator = animator;
     Transform* vt = &visual->transform();
     const glm::vec4 shirt = Rgb(0x3D7DD8), pants = Rgb(0x2B3A55), skin = Rgb(0xF2C29B), cap = Rgb(0xEE6C4D);
-    Transform* leftLeg = Pivot(scene, "LeftLeg", vt, {-0.15f, 0.84f, 0});
-    Part(scene, "Leg", leftLeg, MeshKind::Capsule, {0, -0.4f, 0}, {0.23f, 0.42f, 0.23f}, pants);
-    Transform* rightLeg = Pivot(scene, "RightLeg", vt, {0.15f, 0.84f, 0});
-    Part(scene, "Leg", rightLeg, MeshKind::Capsule, {0, -0.4f, 0}, {0.23f, 0.42f, 0.23f}, pants);
+    Transform* leftLeg = Pivot(scene, "LeftLeg", vt, {-0.15f, 0.72f, 0});
+    Part(scene, "Leg", leftLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.25f, 0.36f, 0.25f}, pants);
+    Transform* rightLeg = Pivot(scene, "RightLeg", vt, {0.15f, 0.72f, 0});
+    Part(scene, "Leg", rightLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.25f, 0.36f, 0.25f}, pants);
     Transform* body = Pivot(scene, "Body", vt, {0, 0, 0});
-    Part(scene, "Torso", body, MeshKind::Capsule, {0, 1.16f, 0}, {0.58f, 0.4f, 0.42f}, shirt);
-    Part(scene, "Head", body, MeshKind::Sphere, {0, 1.74f, 0}, {0.44f, 0.44f, 0.44f}, skin);
-    Part(scene, "Cap", body, MeshKind::Sphere, {0, 1.86f, -0.02f}, {0.47f, 0.26f, 0.47f}, cap);
-    Part(scene, "Visor", body, MeshKind::Box, {0, 1.83f, 0.22f}, {0.34f, 0.05f, 0.2f}, cap);
-    Part(scene, "Eyes", body, MeshKind::Box, {0, 1.76f, 0.2f}, {0.24f, 0.06f, 0.04f}, Rgb(0x22223B));
-    Part(scene, "Backpack", body, MeshKind::Box, {0, 1.12f, -0.26f}, {0.46f, 0.5f, 0.16f}, Rgb(0x8D6E63));
-    Transform* leftArm = Pivot(scene, "LeftArm", body, {-0.37f, 1.44f, 0});
+    Part(scene, "Torso", body, MeshKind::Capsule, {0, 1.02f, 0}, {0.62f, 0.4f, 0.46f}, shirt);
+    Part(scene, "Head", body, MeshKind::Sphere, {0, 1.6f, 0}, {0.48f, 0.48f, 0.48f}, skin);
+    Part(scene, "Cap", body, MeshKind::Sphere, {0, 1.73f, -0.02f}, {0.51f, 0.28f, 0.51f}, cap);
+    Part(scene, "Visor", body, MeshKind::Box, {0, 1.7f, 0.24f}, {0.36f, 0.05f, 0.22f}, cap);
+    Part(scene, "Eyes", body, MeshKind::Box, {0, 1.62f, 0.22f}, {0.26f, 0.06f, 0.04f}, Rgb(0x22223B));
+    Part(scene, "Backpack", body, MeshKind::Box, {0, 1.0f, -0.28f}, {0.48f, 0.5f, 0.16f}, Rgb(0x8D6E63));
+    Transform* leftArm = Pivot(scene, "LeftArm", body, {-0.39f, 1.3f, 0});
     Part(scene, "Arm", leftArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt);
     Part(scene, "Hand", leftArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin);
-    Transform* rightArm = Pivot(scene, "RightArm", body, {0.37f, 1.44f, 0});
+    Transform* rightArm = Pivot(scene, "RightArm", body, {0.39f, 1.3f, 0});
     Part(scene, "Arm", rightArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt);
     Part(scene, "Hand", rightArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin);
     GameObject* board = Part(scene, "Board", vt, MeshKind::Box, {0, 0.04f, 0}, {0.7f, 0.08f, 1.7f}, Rgb(0xFFD166), 0.6f);
@@ -207,7 +207,7 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     stack->keepingColumn = CryptoColumnTemplate(crypto, o.visibleItems, ResourceItemTemplates::kItemSpacing);
     MultiColumnJointStack* rainStack = BuildStack(scene, "CashRainStack", rt);
     if (dollar) rainStack->countingColumns.push_back(DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
-    rainStack->transform().SetLocalPosition({0, 0.92f, -0.5f});
+    rainStack->transform().SetLocalPosition({0, 0.82f, -0.52f});
 
     // Zones.
     GameObject* zone = scene.CreateGameObject("Trigger", rt);
@@ -235,7 +235,7 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
 
     // Head bar.
     GameObject* bar = scene.CreateGameObject("HeadBar", rt);
-    bar->transform().SetLocalPosition({0, 2.45f, 0});
+    bar->transform().SetLocalPosition({0, 2.3f, 0});
     auto* barImage = bar->AddComponent<Image>();
     barImage->type = Image::Type::Filled;
     barImage->fillAmount = 0;
@@ -291,8 +291,8 @@ VirtualCamera* PlayerTemplates::BuildFollowCamera(Scene& scene, Transform& playe
     follow->updateType = CameraAxisMove::UpdateType::Late;
     GameObject* cam = scene.CreateGameObject("PlayerCamera", &rig->transform());
     // Up and behind, looking down at the character so the pile on its back stays in view.
-    cam->transform().SetLocalPosition({0, 11.5f, -8.6f});
-    cam->transform().SetLocalEulerAngles({50, 0, 0});
+    cam->transform().SetLocalPosition({0, 10.5f, -7.0f});
+    cam->transform().SetLocalEulerAngles({55, 0, 0});
     auto* vc = cam->AddComponent<VirtualCamera>();
     vc->fieldOfView = 50;
     rig->SetActive(true);
