@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string out2;
         if (!NrbfWriter::Write(*again.graph, out2) || out2 != out) std::abort();
     }
-    (void)NrbfJson::Render(*r.graph).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    (void)NrbfJson::Render(*r.graph).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     auto loaded = GameDataFormat::FromGraph(*r.graph);
     if (loaded.ok()) {
         auto back = GameDataFormat::Deserialize(GameDataFormat::Serialize(*loaded.data));

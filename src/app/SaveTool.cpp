@@ -52,7 +52,7 @@ int Inspect(const std::string& path) {
     if (!ReadFile(path, bytes, error)) return Fail(error);
     NrbfReadResult r = NrbfReader::Read(bytes);
     if (!r.ok()) return Fail(path + ": " + r.error);
-    std::cout << NrbfJson::Render(*r.graph).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << NrbfJson::Render(*r.graph).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return 0;
 }
 

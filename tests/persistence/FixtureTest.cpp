@@ -42,7 +42,7 @@ TEST_P(FixtureFiles, GenericGraphRoundTripsByteForByte) {
 TEST_P(FixtureFiles, GraphRendersAsTheWritersJson) {
     NrbfReadResult r = NrbfReader::Read(Fixture(std::string(GetParam()) + ".dat"));
     ASSERT_TRUE(r.ok()) << r.error;
-    const auto expected = nlohmann::json::parse(Fixture(std::string(GetParam()) + ".json"));
+    const auto expected = nlohmann::ordered_json::parse(Fixture(std::string(GetParam()) + ".json"));
     EXPECT_EQ(NrbfJson::Render(*r.graph), expected);
 }
 
@@ -50,7 +50,7 @@ TEST_P(FixtureFiles, RecordsLoadWithTheJsonValues) {
     auto loaded = GameDataFormat::Deserialize(Fixture(std::string(GetParam()) + ".dat"));
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     // Our own layout of the loaded records renders to the same document.
-    const auto expected = nlohmann::json::parse(Fixture(std::string(GetParam()) + ".json"));
+    const auto expected = nlohmann::ordered_json::parse(Fixture(std::string(GetParam()) + ".json"));
     EXPECT_EQ(NrbfJson::Render(GameDataFormat::ToGraph(*loaded.data)), expected);
 }
 

@@ -35,7 +35,7 @@ TEST(SaveTool, InspectPrintsTheGraphAsJson) {
     for (const char* name : {"fresh", "midgame"}) {
         ToolRun r = Tool({"inspect", Fixture(std::string(name) + ".dat").string()});
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::parse(ReadBytes(Fixture(std::string(name) + ".json"))));
+        EXPECT_EQ(nlohmann::ordered_json::parse(r.out), nlohmann::ordered_json::parse(ReadBytes(Fixture(std::string(name) + ".json"))));
     }
     ToolRun mid = Tool({"inspect", Fixture("midgame.dat").string()});
     EXPECT_NE(mid.out.find("\"iso\": \"2026-03-04T12:34:56.7890123\""), std::string::npos);

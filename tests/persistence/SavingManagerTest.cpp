@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include "persistence/GameDataFormat.h"
 #include "persistence/GameDataHandler.h"
 #include "persistence/SavingManager.h"

@@ -56,7 +56,7 @@ class Renderer {
 public:
     explicit Renderer(const NrbfGraph& g) : _g(g) {}
 
-    nlohmann::json Value(const NrbfValue& v, int depth) {
+    nlohmann::ordered_json Value(const NrbfValue& v, int depth) {
         switch (v.kind) {
             case NrbfValue::Kind::Null: return nullptr;
             case NrbfValue::Kind::Primitive: return Primitive(v);
@@ -65,36 +65,36 @@ public:
         return nullptr;
     }
 
-    nlohmann::json Object(int32_t id, int depth) {
+    nlohmann::ordered_json Object(int32_t id, int depth) {
         const NrbfObject* o = _g.Find(id);
         if (!o) return {{"$missing", id}};
         if (o->kind == NrbfObject::Kind::String) return o->X().text;
         if (depth > MaxDepth || !_seen.insert(id).second) return {{"$ref", id}};
         if (o->kind == NrbfObject::Kind::Array) {
-            nlohmann::json j = nlohmann::json::object();
+            nlohmann::ordered_json j = nlohmann::ordered_json::object();
             j["$class"] = ElementName(o->X().elementType) + "[]";
             j["length"] = o->values.size();
             if (o->X().lengths.size() > 1) j["lengths"] = o->X().lengths;
-            nlohmann::json items = nlohmann::json::array();
+            nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (const auto& e : o->values) items.push_back(Value(e, depth + 1));
             j["items"] = std::move(items);
             return j;
         }
         if (NrbfJson::IsDictionaryClass(o->cls->name)) return Dictionary(*o, depth);
-        nlohmann::json j = nlohmann::json::object();
+        nlohmann::ordered_json j = nlohmann::ordered_json::object();
         j["$class"] = NrbfJson::SimplifyTypeName(o->cls->name);
         for (size_t i = 0; i < o->values.size() && i < o->cls->memberNames.size(); ++i)
             j[o->cls->memberNames[i]] = Value(o->values[i], depth + 1);
         return j;
     }
 
-    nlohmann::json Dictionary(const NrbfObject& o, int depth) {
-        nlohmann::json j = nlohmann::json::object();
+    nlohmann::ordered_json Dictionary(const NrbfObject& o, int depth) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::object();
         j["$class"] = NrbfJson::SimplifyTypeName(o.cls->name);
         const NrbfValue* comparer = o.Member("Comparer");
         const NrbfObject* c = comparer ? _g.Deref(*comparer) : nullptr;
-        j["comparer"] = c && c->cls ? nlohmann::json(NrbfJson::SimplifyTypeName(c->cls->name)) : nlohmann::json(nullptr);
-        std::vector<std::pair<int64_t, nlohmann::json>> entries;
+        j["comparer"] = c && c->cls ? nlohmann::ordered_json(NrbfJson::SimplifyTypeName(c->cls->name)) : nlohmann::ordered_json(nullptr);
+        std::vector<std::pair<int64_t, nlohmann::ordered_json>> entries;
         const NrbfValue* pairs = o.Member("KeyValuePairs");
         const NrbfObject* arr = pairs ? _g.Deref(*pairs) : nullptr;
         if (arr && arr->kind == NrbfObject::Kind::Array && _seen.insert(arr->id).second) {
@@ -103,20 +103,20 @@ public:
                 if (!p || p->kind != NrbfObject::Kind::Class) continue;
                 const NrbfValue* k = p->Member("key");
                 const NrbfValue* v = p->Member("value");
-                nlohmann::json key = k ? Value(*k, depth + 1) : nlohmann::json(nullptr);
+                nlohmann::ordered_json key = k ? Value(*k, depth + 1) : nlohmann::ordered_json(nullptr);
                 int64_t sortKey = key.is_number_integer() ? key.get<int64_t>() : 0;
-                entries.emplace_back(sortKey, nlohmann::json{{"key", key}, {"value", v ? Value(*v, depth + 1) : nullptr}});
+                entries.emplace_back(sortKey, nlohmann::ordered_json{{"key", key}, {"value", v ? Value(*v, depth + 1) : nullptr}});
             }
         }
         std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.first < b.first; });
         j["count"] = entries.size();
-        nlohmann::json list = nlohmann::json::array();
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (auto& e : entries) list.push_back(std::move(e.second));
         j["entries"] = std::move(list);
         return j;
     }
 
-    nlohmann::json Primitive(const NrbfValue& v) {
+    nlohmann::ordered_json Primitive(const NrbfValue& v) {
         switch (v.type) {
             case NrbfPrimitive::Boolean: return v.bits != 0;
             case NrbfPrimitive::Byte: return static_cast<uint8_t>(v.bits);
@@ -154,7 +154,7 @@ private:
 
 }  // namespace
 
-nlohmann::json NrbfJson::Render(const NrbfGraph& graph) { return Renderer(graph).Object(graph.rootId, 0); }
+nlohmann::ordered_json NrbfJson::Render(const NrbfGraph& graph) { return Renderer(graph).Object(graph.rootId, 0); }
 
 bool NrbfJson::IsDictionaryClass(const std::string& name) {
     return name.rfind("System.Collections.Generic.Dictionary`2[", 0) == 0;

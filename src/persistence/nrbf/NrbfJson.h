@@ -9,7 +9,7 @@ public:
     // The root object with its members nested; dictionaries as sorted key/value entries;
     // DateTime as ticks, kind and ISO text. An object met a second time (shared or cyclic)
     // is shown as {"$ref": id}.
-    static nlohmann::json Render(const NrbfGraph& graph);
+    static nlohmann::ordered_json Render(const NrbfGraph& graph);
     // A type name without assembly qualifiers: "Dictionary`2[[System.Int32, mscorlib, ...],...]"
     // becomes "Dictionary`2[System.Int32,...]".
     static std::string SimplifyTypeName(const std::string& name);
