@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
+#include "persistence/SavableEntity.h"
 #include "platform/tween/TweenEngine.h"
 #include "player/PlayerController.h"
 #include "production/Farm.h"
@@ -146,7 +147,9 @@ void GameScenarioHost::RegisterDumpSections() {
         nlohmann::json buildings = nlohmann::json::object();
         for (const Building* b : g->allBuildings) {
             if (!b) continue;
-            nlohmann::json j = {{"name", b->gameObject().name}, {"priority", b->Priority()}, {"level", b->CurrentLevel()},
+            const SavableEntity* entity = b->gameObject().GetComponent<SavableEntity>();
+            nlohmann::json j = {{"name", b->gameObject().name}, {"id", entity ? entity->UniqueID() : 0},
+                                {"priority", b->Priority()}, {"level", b->CurrentLevel()},
                                 {"price", b->CurrentPrice()}, {"open", b->IsOpen()}, {"bought", b->IsActive()}};
             if (const auto* farm = dynamic_cast<const Farm*>(b)) {
                 if (const Storage* s = farm->_storage) {
@@ -160,6 +163,7 @@ void GameScenarioHost::RegisterDumpSections() {
             buildings[BuildingKey(*b)] = j;
         }
         out["buildings"] = buildings;
+        out["storages"] = WorldState::Storages(*_scene);
         return out;
     });
 }

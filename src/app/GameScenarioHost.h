@@ -25,8 +25,9 @@ public:
     std::optional<glm::vec3> PlayerPosition() override;
     float CameraHeading() override;
     void SetNextAdAnswer(ScenarioAdAnswer answer) override;
-    // The clock the game reads moves with the script's idle time already; nothing runs meanwhile.
-    void AdvanceIdleTime(float seconds) override { _idleSeconds += static_cast<double>(seconds); }
+    // The script's idle time already moves the clock the game reads (saves are stamped with it
+    // and the next start measures offline production by it); nothing runs meanwhile.
+    void AdvanceIdleTime(float) override {}
 
     // Wallet, buildings, rooms and storages of the world.
     void RegisterDumpSections();
@@ -39,5 +40,4 @@ private:
     Ref<FixedJoystick> _joystick;
     Ref<GameObject> _player;
     Ref<GameController> _game;
-    double _idleSeconds = 0.0;
 };
