@@ -42,6 +42,8 @@ void MoveCCModule::Init(FixedJoystick* joystick, Component* owner) {
     _rotateTweener = DOLookAt(*_transform, glm::vec3(0.0f), rotateTime);
     _rotateTweener.SetEase(Ease::Linear).SetAutoKill(false).SetUpdate(UpdateType::Fixed);
     _rotateTweener.Pause();
+    // A finger already down when the game starts would otherwise only walk after lifting it.
+    if (joystick && joystick->IsHeld()) StartMove();
 }
 
 void MoveCCModule::StartMove() {

@@ -158,3 +158,20 @@ TEST(CarriedPile, LeansWhileTheCarrierStartsAndStopsThenStandsUpright) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MoveCCModule, AFingerAlreadyDownAtStartWalksAtOnce) {
+    PlayerWorld w(false);
+    // Pressed before the player was handed the joystick (during the start-up frames).
+    w.joystick->InjectDirection({0, 1});
+    w.player->Init(w.joystick, {w.room});
+    w.Load();
+    const glm::vec3 start = w.player->transform().position();
+    w.joystick->InjectDirection({0, 1});
+    w.Seconds(0.5f);
+    EXPECT_TRUE(w.player->IsMove());
+    EXPECT_GT(glm::distance(start, w.player->transform().position()), 1.0f);
+}
+
+}  // namespace
