@@ -227,3 +227,52 @@ TEST_F(DefaultWorld, BuyingEveryTierInOrderOpensTheNextAndTheDoorUnlocksRoomOne)
 }
 
 }  // namespace
+
+namespace {
+
+// Walks along the room's middle aisle to the target's depth, then across to it.
+struct WalkableWorld : DefaultWorld {
+    bool Reach(glm::vec3 target, float aisleX, float tolerance = 0.6f) {
+        const glm::vec3 at = *host->PlayerPosition();
+        WalkTo({aisleX, at.y, at.z});
+        WalkTo({aisleX, at.y, target.z});
+        WalkTo(target);
+        glm::vec3 d = *host->PlayerPosition() - target;
+        d.y = 0;
+        return glm::length(d) < tolerance;
+    }
+};
+
+TEST_F(WalkableWorld, EveryPadAndTrayCanBeWalkedToAndTheDoorLeadsIntoRoomOne) {
+    Start();
+    Seconds(0.1f);
+    const float aisle0 = WorldLayout::Rooms()[0].centre.x, aisle1 = WorldLayout::Rooms()[1].centre.x;
+    {
+        // Before the door is bought its gate closes the gap.
+        const float doorZ = host->scene().Find("Room1/Door")->transform().position().z;
+        ASSERT_TRUE(Reach({aisle0 + 4.0f, 0.9f, doorZ}, aisle0));
+        EXPECT_FALSE(Reach({aisle1, 0.9f, doorZ}, aisle0 + 4.0f));
+        EXPECT_LT(host->PlayerPosition()->x, aisle0 + 6.5f);
+        ASSERT_TRUE(Reach({aisle0, 0.9f, doorZ}, aisle0 + 4.0f));
+    }
+    for (Building* b : game()->allBuildings) {
+        const bool isDoor = b->gameObject().name == "Door";
+        const bool secondRoom = !isDoor && b->transform().parent() == &game()->chunks[1]->transform();
+        if (secondRoom && host->PlayerPosition()->x < aisle0 + 6.0f) {
+            // Through the door: along the front of room 0 to the gap, then into room 1.
+            const float doorZ = host->scene().Find("Room1/Door")->transform().position().z;
+            ASSERT_TRUE(Reach({aisle0 + 4.0f, 0.9f, doorZ}, aisle0));
+            ASSERT_TRUE(Reach({aisle1, 0.9f, doorZ}, aisle0 + 4.0f)) << "the bought door lets the player through";
+        }
+        const float aisle = secondRoom ? aisle1 : aisle0;
+        EXPECT_TRUE(Reach(b->BuyTriggerTransform()->position(), aisle)) << b->gameObject().Path() << " pad";
+        b->FreeUpgrade();
+        Seconds(0.2f);
+        if (auto* farm = dynamic_cast<Farm*>(b)) {
+            EXPECT_TRUE(Reach(farm->_storage->transform().position(), aisle)) << b->gameObject().Path() << " tray";
+        }
+    }
+    EXPECT_GT(host->PlayerPosition()->x, aisle1 - 6.0f) << "the player ends in room 1";
+}
+
+}  // namespace
