@@ -39,7 +39,11 @@
     X(PFNGLREADPIXELSPROC, ReadPixels) X(PFNGLPIXELSTOREIPROC, PixelStorei)                \
     X(PFNGLGETERRORPROC, GetError) X(PFNGLSCISSORPROC, Scissor)                            \
     X(PFNGLCOLORMASKPROC, ColorMask) X(PFNGLGETSTRINGPROC, GetString) X(PFNGLFINISHPROC, Finish)             \
-    X(PFNGLSTENCILFUNCPROC, StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)
+    X(PFNGLSTENCILFUNCPROC, StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)                 \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                   \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                           \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers) X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 namespace gl {
 #define COINSTACK_GL_DECLARE(type, name) extern type name;

@@ -324,6 +324,10 @@ void Renderer::Shutdown() {
         _shadowFbos[i] = _shadowTexs[i] = 0;
     }
     _shadowFbo = _shadowTex = 0;
+    if (_sceneFbo) gl::DeleteFramebuffers(1, &_sceneFbo);
+    if (_sceneColor) gl::DeleteRenderbuffers(1, &_sceneColor);
+    if (_sceneDepth) gl::DeleteRenderbuffers(1, &_sceneDepth);
+    _sceneFbo = _sceneColor = _sceneDepth = 0;
     _lit.Destroy();
     _litDissolve.Destroy();
     _depth.Destroy();
@@ -498,6 +502,25 @@ void Renderer::EnsureShadowMap() {
     _shadowIndex = 0;
     _shadowFbo = _shadowFbos[0];
     _shadowTex = _shadowTexs[0];
+}
+
+void Renderer::EnsureSceneTarget(int width, int height) {
+    if (_sceneFbo && _sceneWidth == width && _sceneHeight == height) return;
+    if (!_sceneFbo) {
+        gl::GenFramebuffers(1, &_sceneFbo);
+        gl::GenRenderbuffers(1, &_sceneColor);
+        gl::GenRenderbuffers(1, &_sceneDepth);
+    }
+    _sceneWidth = width;
+    _sceneHeight = height;
+    gl::BindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 glm::mat4 Renderer::LightMatrix(const Camera& camera, const glm::vec3& lightDir) const {
@@ -727,7 +750,16 @@ void Renderer::DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir
 void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     _stats = RenderStats{};
     if (!_ready || vp.width <= 0 || vp.height <= 0) return;
-    _viewport = glm::vec4(vp.x, vp.y, vp.width, vp.height);
+    float scale = settings.renderScale > 0 ? settings.renderScale : (_softwareRasteriser ? 0.75f : 1.0f);
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    const bool scaled = scale < 0.999f;
+    Viewport target = vp;
+    if (scaled) {
+        target = {0, 0, std::max(1, static_cast<int>(static_cast<float>(vp.width) * scale)),
+                  std::max(1, static_cast<int>(static_cast<float>(vp.height) * scale))};
+        EnsureSceneTarget(target.width, target.height);
+    }
+    _viewport = glm::vec4(target.x, target.y, target.width, target.height);
     camera.pixelWidth = vp.width;
     camera.pixelHeight = vp.height;
     Collect(scene);
@@ -747,9 +779,10 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     if (_mode == ShadowMode::Map) DrawShadows(lightViewProj);
     else EnsureShadowMap();
 
-    gl::Viewport(vp.x, vp.y, vp.width, vp.height);
+    if (scaled) gl::BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+    gl::Viewport(target.x, target.y, target.width, target.height);
     gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(vp.x, vp.y, vp.width, vp.height);
+    gl::Scissor(target.x, target.y, target.width, target.height);
     const glm::vec4 bg = camera.backgroundColor;
     gl::ClearColor(bg.x, bg.y, bg.z, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -773,6 +806,13 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_SCISSOR_TEST);
+    if (scaled) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, target.width, target.height, vp.x, vp.y, vp.x + vp.width, vp.y + vp.height,
+                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     gl::BindVertexArray(0);
     gl::UseProgram(0);
 }

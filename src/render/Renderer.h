@@ -39,6 +39,9 @@ struct RenderSettings {
     // vertex unless pixelLightingOnSoftware.
     bool vertexLighting = false;
     bool pixelLightingOnSoftware = false;
+    // The 3D view is drawn at this fraction of the window's pixels and scaled up (the canvas
+    // stays sharp); 0 = automatic: 0.75 on software rasterisers, else 1.
+    float renderScale = 0.0f;
     bool vignette = true;
     float vignetteStrength = 0.28f;
     // Distance fog towards the background colour, in world units from the camera.
@@ -115,6 +118,7 @@ private:
     void DrawParticles(const Camera& camera);
     void DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir);
     void EnsureShadowMap();
+    void EnsureSceneTarget(int width, int height);
 
     bool _ready = false;
     ShaderProgram _lit;
@@ -126,6 +130,8 @@ private:
     ShadowMode _mode = ShadowMode::Map;
     bool _softwareRasteriser = false;
     glm::vec4 _viewport{0.0f};
+    unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+    int _sceneWidth = 0, _sceneHeight = 0;
     unsigned _instanceVbo = 0;
     std::size_t _instanceCapacity = 0;
     unsigned _labelVao = 0, _labelVbo = 0;
