@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 #include "persistence/GameDataFormat.h"
+#include "persistence/nrbf/NrbfReader.h"
 #include "production/StorageData.h"
 #include "upgrades/ObjectData.h"
 #include "world/ChunkData.h"
@@ -31,7 +32,7 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 int main() {
     const int entities = 10000, runs = 15;
     GlobalGameData tree = BigTree(entities);
-    std::vector<double> writes, reads;
+    std::vector<double> writes, reads, parses, maps;
     size_t bytes = 0;
     for (int i = 0; i < runs; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -44,11 +45,22 @@ int main() {
             return 1;
         }
         bytes = file.size();
+        // The two halves of reading: the generic graph, then the records.
+        auto t3 = std::chrono::steady_clock::now();
+        NrbfReadResult graph = NrbfReader::Read(file);
+        auto t4 = std::chrono::steady_clock::now();
+        auto mapped = GameDataFormat::FromGraph(*graph.graph);
+        auto t5 = std::chrono::steady_clock::now();
+        parses.push_back(Ms(t4 - t3));
+        maps.push_back(Ms(t5 - t4));
         writes.push_back(Ms(t1 - t0));
         reads.push_back(Ms(t2 - t1));
     }
     std::sort(writes.begin(), writes.end());
     std::sort(reads.begin(), reads.end());
+    std::sort(parses.begin(), parses.end());
+    std::sort(maps.begin(), maps.end());
+    std::printf("read = parse %.2f ms + records %.2f ms (medians, graph freed outside)\n", parses[runs / 2], maps[runs / 2]);
     std::printf("entities=%d records=%d runs=%d (median; min write %.2f ms, min read %.2f ms)\n", entities, entities * 5,
                 runs, writes.front(), reads.front());
     std::printf("save: write_ms=%.2f read_ms=%.2f bytes=%zu\n", writes[runs / 2], reads[runs / 2], bytes);

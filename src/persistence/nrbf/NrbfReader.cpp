@@ -1,6 +1,7 @@
 #include "persistence/nrbf/NrbfReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -63,6 +64,8 @@ public:
     std::unique_ptr<NrbfGraph> Run() {
         _g = std::make_unique<NrbfGraph>();
         _g->Reserve(std::min<size_t>(_size / 24, size_t{1} << 20));
+        _refs.reserve(std::min<size_t>(_size / 32, size_t{1} << 20));
+        _stack.reserve(64);
         ReadHeader();
         ReadBody();
         ResolveReferences();
@@ -100,7 +103,11 @@ private:
     uint64_t Raw(size_t n, const char* what) {
         Need(n, what);
         uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(_p[_pos + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, _p + _pos, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(_p[_pos + i]) << (8 * i);
+        }
         _pos += n;
         return v;
     }
