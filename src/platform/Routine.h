@@ -10,6 +10,9 @@ class RoutineScheduler;
 // must be taken by value. A member routine may use `this` (the routine stops when the
 // component is destroyed). A lambda routine must be handed to StartRoutine itself, not
 // its call result, so its captures are kept alive with the routine.
+// g++ 12 may destroy the captures of a temporary awaited predicate twice
+// (`co_await WaitUntil([ref] {...})` with a capture that has a destructor): capture only
+// `this` or plain pointers in such predicates, or keep the Ref a local of the routine.
 class Routine {
 public:
     struct promise_type;
