@@ -180,6 +180,16 @@ public:
         _objects.push_back(std::move(obj));
         return pos;
     }
+    // A new, empty object whose values use the graph's arena; returns its position.
+    size_t Emplace(int32_t id, NrbfObject::Kind kind, bool topLevel) {
+        const size_t pos = _objects.size();
+        IndexSet(id, pos);
+        if (topLevel) _order.push_back(id);
+        NrbfObject& o = _objects.emplace_back(_arena.get());
+        o.id = id;
+        o.kind = kind;
+        return pos;
+    }
     NrbfObject& At(size_t position) { return _objects[position]; }
     const NrbfObject& At(size_t position) const { return _objects[position]; }
     size_t Size() const { return _objects.size(); }

@@ -238,19 +238,22 @@ private:
     // Reads the record body of a class record; returns the graph position of the new object.
     size_t ReadClass(uint8_t kind, bool topLevel) {
         size_t at;
-        NrbfObject obj(_g->Arena());
-        obj.kind = NrbfObject::Kind::Class;
+        const int32_t id = NewObjectId("object id", at);
+        const std::shared_ptr<const NrbfClassInfo>* cls;
         if (kind == ClassWithId) {
-            obj.id = NewObjectId("object id", at);
             const size_t metaAt = _pos;
             int32_t meta = I32("metadata id");
-            auto it = _classes.find(meta);
-            if (it == _classes.end())
-                Fail("class record refers to unknown metadata id " + std::to_string(meta), metaAt);
-            obj.cls = it->second;
+            // Runs of objects of one class (dictionary pairs, array entries) hit the last one.
+            if (meta != _lastMeta || !_lastClass) {
+                auto it = _classes.find(meta);
+                if (it == _classes.end())
+                    Fail("class record refers to unknown metadata id " + std::to_string(meta), metaAt);
+                _lastMeta = meta;
+                _lastClass = &it->second;
+            }
+            cls = _lastClass;
         } else {
             auto info = std::make_shared<NrbfClassInfo>();
-            obj.id = NewObjectId("object id", at);
             info->name = LPString("class name");
             size_t n = ReadCount("member count");
             if (n > Remaining()) Fail("member count " + std::to_string(n) + " exceeds the data left");
@@ -270,18 +273,20 @@ private:
                 info->libraryId = I32("library id");
                 CheckLibrary(info->libraryId, libAt);
             }
-            _classes[obj.id] = info;
-            obj.cls = std::move(info);
+            cls = &(_classes[id] = std::move(info));
         }
-        const size_t count = obj.cls->memberNames.size();
+        const size_t count = (*cls)->memberNames.size();
         Spend(count);
-        obj.values.reserve(count);
-        size_t pos = _g->Add(std::move(obj), topLevel);
+        // Built in place: the graph holds many of these.
+        const size_t pos = _g->Emplace(id, NrbfObject::Kind::Class, topLevel);
+        NrbfObject& o = _g->At(pos);
+        o.cls = *cls;
+        o.values.reserve(count);
         Frame f;
         f.position = pos;
         f.count = count;
         f.isClass = true;
-        f.cls = _g->At(pos).cls.get();
+        f.cls = o.cls.get();
         _stack.push_back(f);
         return pos;
     }
@@ -478,7 +483,9 @@ private:
     size_t _budget;
     std::unique_ptr<NrbfGraph> _g;
     std::vector<Frame> _stack;
-    std::unordered_map<int32_t, std::shared_ptr<const NrbfClassInfo>> _classes;
+    std::unordered_map<int32_t, std::shared_ptr<const NrbfClassInfo>> _classes;  // node-based: entries stay put
+    int32_t _lastMeta = 0;
+    const std::shared_ptr<const NrbfClassInfo>* _lastClass = nullptr;
     std::vector<PendingRef> _refs;
 };
 
