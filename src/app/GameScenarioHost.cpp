@@ -15,6 +15,8 @@
 #include "platform/input/Input.h"
 #include "persistence/SavableEntity.h"
 #include "platform/tween/TweenEngine.h"
+#include "player/JointStackColumn.h"
+#include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
@@ -136,6 +138,17 @@ void GameScenarioHost::RegisterDumpSections() {
         const glm::vec3 at = p->transform().position();
         out["position"] = {at.x, at.y, at.z};
         out["moving"] = p->IsMove();
+        // The carried stack: per column, its kinds, how many it counts and how many are drawn.
+        nlohmann::json columns = nlohmann::json::array();
+        if (const MultiColumnJointStack* stack = p->stackModule.Get())
+            for (const JointStackColumn* column : stack->Columns) {
+                if (!column) continue;
+                nlohmann::json kinds = nlohmann::json::array();
+                for (const Resource* kind : column->TargetResources())
+                    if (kind) kinds.push_back(kind->name);
+                columns.push_back({{"kinds", kinds}, {"items", column->ItemsCount()}, {"visible", column->VisibleItemsCount()}});
+            }
+        out["stack"] = columns;
         return out;
     });
     ScenarioDump::AddSection("world", [this] {
