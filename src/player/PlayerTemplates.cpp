@@ -106,7 +106,8 @@ Template DollarColumnTemplate(Resource* dollar, int visible, float spacing) {
 
 MultiColumnJointStack* BuildStack(Scene& scene, const char* name, Transform* parent) {
     GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition({-0.36f, 0.82f, -0.52f});
+    // The fullest column (first after ordering) sits right behind the back, the next one beside it.
+    go->transform().SetLocalPosition({0, 0.62f, -0.5f});
     auto* stack = go->AddComponent<MultiColumnJointStack>();
     stack->DistBetweenColumns = 0.72f;
     stack->ColumnsDirection = {1, 0, 0};
@@ -207,7 +208,7 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     stack->keepingColumn = CryptoColumnTemplate(crypto, o.visibleItems, ResourceItemTemplates::kItemSpacing);
     MultiColumnJointStack* rainStack = BuildStack(scene, "CashRainStack", rt);
     if (dollar) rainStack->countingColumns.push_back(DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
-    rainStack->transform().SetLocalPosition({0, 0.82f, -0.52f});
+    rainStack->transform().SetLocalPosition({0, 0.62f, -0.5f});
 
     // Zones.
     GameObject* zone = scene.CreateGameObject("Trigger", rt);

@@ -80,10 +80,10 @@ Template ResourceItemTemplates::Coin(const std::string& name, glm::vec4 color) {
     return [name, color](Scene& scene, Transform* parent) -> GameObject* {
         Resource3D* item = ItemRoot(scene, parent, name, {0.6f, 0.14f, 0.6f}, JumpSetting(1.4f, 0.35f));
         Transform* t = &item->transform();
-        Part(scene, "Coin", t, MeshKind::Coin, {0, 0.06f, 0}, {0.6f, 1.3f, 0.6f}, color, 0.75f);
+        Part(scene, "Coin", t, MeshKind::Coin, {0, 0.06f, 0}, {0.6f, 1.0f, 0.6f}, color, 0.75f);
         // A darker inner face reads as a minted rim from above.
         const glm::vec4 inner(color.x * 0.78f, color.y * 0.78f, color.z * 0.78f, 1.0f);
-        Part(scene, "Face", t, MeshKind::Coin, {0, 0.075f, 0}, {0.42f, 1.4f, 0.42f}, inner, 0.6f);
+        Part(scene, "Face", t, MeshKind::Coin, {0, 0.063f, 0}, {0.42f, 1.06f, 0.42f}, inner, 0.6f);
         item->gameObject().SetActive(true);
         return &item->gameObject();
     };

@@ -20,5 +20,5 @@ public:
     static void AttachTo(ListResources& table);
 
     // Gap between two items of a column.
-    static constexpr float kItemSpacing = 0.17f;
+    static constexpr float kItemSpacing = 0.13f;
 };

@@ -22,6 +22,9 @@ TEST(PlayerController, ReturningStartBeginsPlayBeforeTheDataLoadNotice) {
     EXPECT_EQ(w.player->Data->resourceCounts.size(), 5u);
     EXPECT_EQ(w.player->Data->skinSettings.skinNumber, -1);
     EXPECT_NEAR(glm::distance(w.player->transform().position(), glm::vec3(2, 0, 3)), 0.0f, 1e-4f);
+    // Loading does not turn the character: the turning tween waits for the first step.
+    w.Seconds(0.5f);
+    EXPECT_GT(glm::dot(w.player->transform().forward(), glm::vec3(0, 0, 1)), 0.999f);
 }
 
 TEST(PlayerController, NewPlayerStartsWithTheStartingBudget) {
