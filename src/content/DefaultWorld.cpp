@@ -131,6 +131,24 @@ PadParts BuildPad(Scene& scene, Transform* parent, glm::vec3 local, glm::vec4 co
     return {trigger, text};
 }
 
+// The upgrade pad beside a bought building, on its wall side so the aisle stays free: standing
+// on it fills the head bar, then the building's upgrade screen opens.
+BuyTrigger* BuildUpgradePad(Scene& scene, Transform* active, float side, float z) {
+    GameObject* pad = Prop(scene, "UpgradePad", MeshKind::Box, {side * 1.95f, 0.03f, z}, {0.9f, 0.06f, 0.9f}, Hex(0x90BE6D),
+                           active, 0.4f);
+    auto* zone = pad->AddComponent<BoxCollider>();
+    zone->SetIsTrigger(true);
+    zone->SetSize({1.0f, 25.0f, 1.0f});
+    Prop(scene, "Arrow", MeshKind::Cone, {0, 8.0f, 0}, {0.5f, 6.0f, 0.5f}, Hex(0xFFFFFF), &pad->transform(), 0.5f);
+    return pad->AddComponent<BuyTrigger>();
+}
+
+// Which way the room's wall is from a building: -1 left, +1 right.
+float WallSide(const SiteLayout& site) {
+    const RoomLayout& room = WorldLayout::Rooms()[static_cast<std::size_t>(site.room)];
+    return site.position.x < room.centre.x ? -1.0f : 1.0f;
+}
+
 // Creates the building's root (inactive while its scene data is set) with the open object and both looks.
 struct SiteParts {
     GameObject* root;
@@ -228,6 +246,7 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     farm->SetUpgradeResource(dollars);
     farm->UpgradeSettings.StartPrice = 50;
     WireLooks(farm, parts, pad);
+    farm->upgradeTrigger = BuildUpgradePad(scene, active, WallSide(site), -1.0f);
 
     // The storage tray (its box is where the player stands to collect).
     GameObject* sgo = scene.CreateGameObject("Storage", &parts.root->transform());
@@ -364,6 +383,8 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
     b->SetUpgradeResource(w.resources->Kind(0));
     b->UpgradeSettings.StartPrice = 100;
     WireLooks(b, parts, pad);
+    if (site.kind == SiteKind::Bank || site.kind == SiteKind::WorkerHouse)
+        b->upgradeTrigger = BuildUpgradePad(scene, active, WallSide(site), -1.2f);
     if (gate) {
         Ref<GameObject> g = gate;
         b->OnBuy.Subscribe([g] {

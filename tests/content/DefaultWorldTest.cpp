@@ -21,6 +21,7 @@
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
 #include "world/Building.h"
+#include "world/BuyTrigger.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -270,6 +271,9 @@ TEST_F(WalkableWorld, EveryPadAndTrayCanBeWalkedToAndTheDoorLeadsIntoRoomOne) {
         Seconds(0.2f);
         if (auto* farm = dynamic_cast<Farm*>(b)) {
             EXPECT_TRUE(Reach(farm->_storage->transform().position(), aisle)) << b->gameObject().Path() << " tray";
+        }
+        if (BuyTrigger* up = b->upgradeTrigger.Get()) {
+            EXPECT_TRUE(Reach(up->transform().position(), aisle, 0.45f)) << b->gameObject().Path() << " upgrade pad";
         }
     }
     EXPECT_GT(host->PlayerPosition()->x, aisle1 - 6.0f) << "the player ends in room 1";
