@@ -750,7 +750,7 @@ void Renderer::DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir
 void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     _stats = RenderStats{};
     if (!_ready || vp.width <= 0 || vp.height <= 0) return;
-    float scale = settings.renderScale > 0 ? settings.renderScale : (_softwareRasteriser ? 0.75f : 1.0f);
+    float scale = settings.renderScale > 0 ? settings.renderScale : (_softwareRasteriser ? 0.6f : 1.0f);
     scale = std::clamp(scale, 0.25f, 1.0f);
     const bool scaled = scale < 0.999f;
     Viewport target = vp;

@@ -40,7 +40,7 @@ struct RenderSettings {
     bool vertexLighting = false;
     bool pixelLightingOnSoftware = false;
     // The 3D view is drawn at this fraction of the window's pixels and scaled up (the canvas
-    // stays sharp); 0 = automatic: 0.75 on software rasterisers, else 1.
+    // stays sharp); 0 = automatic: 0.6 on software rasterisers, else 1.
     float renderScale = 0.0f;
     bool vignette = true;
     float vignetteStrength = 0.28f;
