@@ -27,9 +27,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "production/Farm.h"
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
@@ -91,7 +88,7 @@ SavableEntity* Entity(Component& on, int id) {
     return e;
 }
 
-// The dashed outline of a building's spot, the pad and the price over it: the look before purchase.
+// The dashed outline of a building's spot on the floor: part of the look before purchase.
 void BuildSpotLook(Scene& scene, Transform* inactive, glm::vec2 footprint, glm::vec4 accent) {
     const float w = footprint.x, d = footprint.y, t = 0.12f;
     const glm::vec4 line = Hex(0xFFFFFF, 0.9f);
