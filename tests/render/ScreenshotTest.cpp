@@ -62,7 +62,9 @@ void ExpectDrawnFrame(const std::filesystem::path& png, bool testScene) {
     const int samples = (img.w / 2) * (img.h / 2);
     EXPECT_GT(histogram.size(), 150u) << "shaded, not flat";
     EXPECT_LT(biggest, samples * 6 / 10) << "no colour covers most of the frame";
-    if (testScene) EXPECT_GT(CountNear(img, {0xF4, 0xA2, 0x61}, 6), 2000) << "the canvas button";
+    if (testScene) {
+        EXPECT_GT(CountNear(img, {0xF4, 0xA2, 0x61}, 6), 2000) << "the canvas button";
+    }
     EXPECT_EQ(CountNear(img, {13, 13, 18}, 2), 0) << "no letterbox bars at the game's own size";
     const glm::ivec3 mid = img.At(img.w / 2, img.h / 3);
     EXPECT_GT(mid.x + mid.y + mid.z, 150) << "the 3D view is lit";
