@@ -122,7 +122,8 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     }
     // Sections point into the host's scene, which goes away now.
     ScenarioDump::Clear();
-    DateTime::SetNowProvider({});
+    // The game saves while its scene goes away: that save is stamped on the script's clock too.
     host.reset();
+    DateTime::SetNowProvider({});
     return code;
 }
