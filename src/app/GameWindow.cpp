@@ -152,6 +152,7 @@ bool GameWindow::Open(std::string& error) {
     else WindowTestScene::Build(*_scene);
 
     _presenter = std::make_unique<ScenePresenter>();
+    _presenter->overlay = _options.overlay;
     if (_options.quality == "high" || _options.quality == "low") {
         const bool high = _options.quality == "high";
         _presenter->renderer().settings.shadowMode = high ? ShadowMode::Map : ShadowMode::Planar;

@@ -23,6 +23,8 @@ struct WindowOptions {
     std::filesystem::path assetsDir;
     // Builds the game world into the scene; empty = the renderer's own test scene.
     std::function<void(Scene&)> sceneBuilder;
+    // Immediate-mode (ImGui) windows drawn over the game each frame: the debug overlay.
+    std::function<void()> overlay;
     // The renderer's test scene even with a builder (smoke tests; COINSTACK_TEST_SCENE=1).
     bool testScene = false;
     // "auto" (planar shadows and per-vertex light on software rasterisers, else shadow maps and
