@@ -153,6 +153,41 @@ public:
     std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
 };
 
+TEST(PlayerProgress, EmptyingDrainsAtFillSpeedAndResetsTheInterruptedFill) {
+    PlayerWorld w;
+    Image* bar = w.player->playerProgress->progressbarModule.image.Get();
+    int ends = 0, resets = 0;
+    w.player->FillProgress([&] { ++ends; }, [&] { ++resets; });
+    w.Seconds(0.6f);
+    const float reached = bar->fillAmount;
+    ASSERT_GT(reached, 0.5f);
+    w.player->EmptyProgress();
+    EXPECT_EQ(resets, 1);
+    w.Seconds(0.3f);
+    // One bar unit per second down: about 0.3 lower, not empty yet.
+    EXPECT_NEAR(bar->fillAmount, reached - 0.3f, 0.05f);
+    w.Seconds(1.0f);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.0f);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST(PlayerController, CorrectingThePoseMovesAndTurnsAtTheirSpeeds) {
+    PlayerWorld w;
+    GameObject* spot = w.scene.CreateGameObject("Spot");
+    const glm::vec3 from = w.player->transform().position();
+    spot->transform().SetPosition(from + glm::vec3(5, 0, 0));
+    spot->transform().SetEulerAngles({0, 90, 0});
+    w.player->SetPositionAndRotation(&spot->transform());
+    // 5 units at 5 per second take a second; 90 degrees at 180 per second half of one.
+    w.Seconds(0.5f);
+    const float moved = glm::distance(w.player->transform().position(), from);
+    EXPECT_GT(moved, 0.5f);
+    EXPECT_LT(moved, 4.9f);
+    EXPECT_GT(glm::dot(w.player->transform().forward(), glm::vec3(1, 0, 0)), 0.99f);
+    w.Seconds(0.6f);
+    EXPECT_NEAR(glm::distance(w.player->transform().position(), from + glm::vec3(5, 0, 0)), 0.0f, 1e-3f);
+}
+
 Building* MakeBuilding(PlayerWorld& w, const char* name, glm::vec3 at) {
     GameObject* go = w.scene.CreateGameObject(name);
     go->transform().SetPosition(at);
