@@ -27,6 +27,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Canvas.h"
+#include "production/ExchangeModule.h"
+#include "production/ExchangerRate.h"
+#include "world/Bank.h"
+#include "world/Door.h"
 #include "production/Farm.h"
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
@@ -338,6 +342,29 @@ void BuildStationLook(Scene& scene, Transform* active) {
     Prop(scene, "Shoe", MeshKind::Capsule, {0, 0.8f, 0.6f}, {0.5f, 0.4f, 0.9f}, Hex(0xF94144), active);
 }
 
+// The bank's counter: standing on the spot where its pad was exchanges the carried crypto.
+ExchangeModule* BuildExchanger(WorldParts& w, GameObject* bankRoot, const glm::vec3& counterAt) {
+    Scene& scene = w.scene;
+    GameObject* zone = scene.CreateGameObject("Exchanger", &bankRoot->transform());
+    zone->transform().SetLocalPosition(counterAt + glm::vec3(0, 0.5f, 0));
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetSize({2.6f, 1.0f, 2.6f});
+    trigger->SetIsTrigger(true);
+    auto* exchanger = zone->AddComponent<ExchangeModule>();
+    auto* rate = zone->AddComponent<ExchangerRate>();
+    // Rate steps per level, in the order Bitcoin, Ethereum, Dogecoin.
+    rate->UpgradeSettings.ExchangeRatesUpgradeSteps = {2, 5, 1};
+    exchanger->_exchangeRate = rate;
+    exchanger->outResource = w.resources->Kind(0);
+    GameObject* counter = scene.CreateGameObject("Counter", &bankRoot->transform());
+    counter->transform().SetLocalPosition({0, 1.2f, 0.6f});
+    exchanger->takeMoneyPosition = &counter->transform();
+    GameObject* spawn = scene.CreateGameObject("Spawn", &bankRoot->transform());
+    spawn->transform().SetLocalPosition({0, 1.4f, 0.2f});
+    exchanger->spawnResourcePosition = &spawn->transform();
+    return exchanger;
+}
+
 void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* gate) {
     Scene& scene = w.scene;
     SiteParts parts = SiteRoot(scene, site, &room->transform());
@@ -373,9 +400,23 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
     BuildSpotLook(scene, &parts.inactive->transform(), footprint, Hex(0xFFFFFF));
     PadParts pad = BuildPad(scene, &parts.inactive->transform(), padAt, Hex(0x4FB0C6), icon);
 
-    SiteBuilding* b = parts.root->AddComponent<SiteBuilding>();
-    b->kind = site.kind;
-    b->_configIndex = site.configIndex;
+    Building* b = nullptr;
+    if (site.kind == SiteKind::Bank) {
+        Bank* bank = parts.root->AddComponent<Bank>();
+        bank->ConfigIndex = site.configIndex;
+        bank->exchangeModule = BuildExchanger(w, parts.root, padAt);
+        bank->UpgradableObjects = {bank->exchangeModule, bank->exchangeModule->ExchangeRate()};
+        b = bank;
+    } else if (site.kind == SiteKind::Door) {
+        Door* door = parts.root->AddComponent<Door>();
+        door->ConfigIndex = site.configIndex;
+        b = door;
+    } else {
+        SiteBuilding* spot = parts.root->AddComponent<SiteBuilding>();
+        spot->kind = site.kind;
+        spot->_configIndex = site.configIndex;
+        b = spot;
+    }
     b->priority = site.priority;
     b->SetUpgradeResource(w.resources->Kind(0));
     b->UpgradeSettings.StartPrice = 100;
@@ -397,7 +438,15 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         case SiteKind::Farm: break;
     }
     b->SetUniqueID(WorldLayout::kBuildingRecordId);
-    w.entities.push_back(Entity(*b, site.id));
+    SavableEntity* entity = Entity(*b, site.id);
+    if (auto* bank = dynamic_cast<Bank*>(b)) {
+        ExchangeModule* exchanger = bank->exchangeModule;
+        exchanger->SetUniqueID(WorldLayout::kBankExchangerRecordId);
+        exchanger->ExchangeRate()->SetUniqueID(WorldLayout::kBankRateRecordId);
+        entity->ChildEntities = {Entity(*exchanger, WorldLayout::kBankExchangerRecordId)};
+        // Exchanger and rates share the counter's object, so one child entity carries both records.
+    }
+    w.entities.push_back(entity);
 }
 
 // The z of the door in the right wall of this room, if it has one.

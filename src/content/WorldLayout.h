@@ -55,5 +55,8 @@ constexpr int kFarmStorageRecordId = 2;
 constexpr int kFarmProducerRecordId = 3;
 constexpr int kFarmOfflineRecordId = 4;
 constexpr int kBuildingRecordId = 1;
+// Inside a bank's entity: its exchanger (speed) and its rates.
+constexpr int kBankExchangerRecordId = 2;
+constexpr int kBankRateRecordId = 3;
 constexpr int kRoomRecordId = 1;
 }  // namespace WorldLayout
