@@ -28,6 +28,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Canvas.h"
 #include "production/ExchangeModule.h"
+#include "screens/NoticeBanner.h"
 #include "production/ExchangerRate.h"
 #include "world/Bank.h"
 #include "world/Door.h"
@@ -584,6 +585,17 @@ void BuildDefaultWorld(Scene& scene) {
     auto* joystick = joyGo->AddComponent<FixedJoystick>();
     auto* canvasController = canvasGo->AddComponent<CanvasController>();
     canvasController->joystick = joystick;
+    // An unreadable save was set aside at load: tell the player once, briefly.
+    NoticeBanner* notice = NoticeBanner::Build(scene, &canvasGo->transform());
+    Ref<SavingManager> savingRef = saving;
+    // The technical reason is in the log; the player gets the short version.
+    notice->source = [savingRef] {
+        if (!savingRef || savingRef->LoadNotice().empty()) return std::string();
+        return std::string("Your saved game could not be read. It was kept aside and a new game started.");
+    };
+    notice->clearSource = [savingRef] {
+        if (savingRef) savingRef->ClearLoadNotice();
+    };
 
     // Rooms and their buildings.
     const auto& rooms = WorldLayout::Rooms();

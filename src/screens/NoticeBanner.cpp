@@ -30,7 +30,7 @@ NoticeBanner* NoticeBanner::Build(Scene& scene, Transform* canvas) {
     auto* banner = host->AddComponent<NoticeBanner>();
 
     GameObject* strip = scene.CreateGameObject("Strip", &host->transform());
-    strip->AddComponent<RectTransform>()->SetAnchorPoint({0.5f, 1.0f}, {0, -330}, {980, 150});
+    strip->AddComponent<RectTransform>()->SetAnchorPoint({0.5f, 1.0f}, {0, -330}, {940, 170});
     Image* bg = strip->AddComponent<Image>();
     bg->color = {0.16f, 0.18f, 0.25f, 0.92f};
     bg->sprite = Sprite::Named("notice", SpriteShape::RoundedRectangle, 36);
@@ -40,7 +40,6 @@ NoticeBanner* NoticeBanner::Build(Scene& scene, Transform* canvas) {
     Text* text = textGo->AddComponent<Text>();
     text->fontSize = 40;
     text->color = {1, 1, 1, 1};
-    text->bestFit = true;
     strip->SetActive(false);
 
     banner->strip = strip;
