@@ -6,7 +6,13 @@ foreach(script IN LISTS scenario_scripts)
     COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:coinstack> -DSCRIPT=${script}
       -DDUMP=${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.json
       -DDATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/scenario-data/${name} -P ${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
+  # A long playthrough says how many seconds it may take with "# timeout: N" in its header.
+  set(timeout 120)
+  file(STRINGS ${script} timeout_line REGEX "^# timeout: *[0-9]+ *$" LIMIT_COUNT 1)
+  if(timeout_line MATCHES "([0-9]+)")
+    set(timeout ${CMAKE_MATCH_1})
+  endif()
   set_tests_properties(scenario.${name} PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-    LABELS scenario TIMEOUT 120)
+    LABELS scenario TIMEOUT ${timeout})
 endforeach()
