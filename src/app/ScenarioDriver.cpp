@@ -105,6 +105,11 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
             if (!ScenarioDump::WriteFile(c.target, &error)) return Fail(1, "dump: " + error);
             return {};
         }
+        case K::Screenshot: {
+            std::string error;
+            if (!_host.Screenshot(c.target, error)) return Fail(1, "screenshot: " + error);
+            return {};
+        }
         case K::Expect:
             return Expect(c);
         case K::Quit:

@@ -1,4 +1,5 @@
 #include "app/ScenarioHost.h"
+#include "app/ScenarioCamera.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,14 @@ std::optional<ScenarioAdAnswer> ScenarioAdAnswerFromName(const std::string& name
                                ScenarioAdAnswer::NoConnection})
         if (name == ScenarioAdAnswerName(a)) return a;
     return std::nullopt;
+}
+
+ScenarioHost::ScenarioHost() = default;
+ScenarioHost::~ScenarioHost() = default;
+
+bool ScenarioHost::Screenshot(const std::string& path, std::string& error) {
+    if (!_camera) _camera = std::make_unique<ScenarioCamera>();
+    return _camera->Capture(scene(), path, error);
 }
 
 Button* ScenarioHost::FindButton(const std::string& path) {

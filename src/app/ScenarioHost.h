@@ -1,11 +1,13 @@
 // What the scenario driver plays against: a scene it can step, inject input into and look at.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <glm/glm.hpp>
 #include "platform/input/Key.h"
 
 class Button;
+class ScenarioCamera;
 class FixedJoystick;
 class GameObject;
 class Scene;
@@ -18,7 +20,8 @@ std::optional<ScenarioAdAnswer> ScenarioAdAnswerFromName(const std::string& name
 
 class ScenarioHost {
 public:
-    virtual ~ScenarioHost() = default;
+    ScenarioHost();
+    virtual ~ScenarioHost();
 
     virtual Scene& scene() = 0;
     // Runs one frame of frameDelta() game seconds (fixed steps, update, late update, destroys).
@@ -44,4 +47,12 @@ public:
     virtual void SetApplicationPaused(bool paused);
     // Seconds that pass while paused: no frame runs, but the clock the game reads moves on.
     virtual void AdvanceIdleTime(float seconds) { (void)seconds; }
+
+    // Draws the scene as the game window would and writes it as a PNG (the script's
+    // "screenshot" command); false with the reason when there is nothing to draw with.
+    virtual bool Screenshot(const std::string& path, std::string& error);
+
+private:
+    // Opened by the first screenshot only: a run without one needs no video driver.
+    std::unique_ptr<ScenarioCamera> _camera;
 };

@@ -134,6 +134,11 @@ ScenarioCommand ParseLine(const std::string& cmd, const std::string& rest) {
         c.target = NameArgument(rest, options);
         if (c.target.empty() || !options.empty()) throw LineError{"usage: dump FILE"};
         c.kind = K::Dump;
+    } else if (cmd == "screenshot") {
+        std::vector<std::string> options;
+        c.target = NameArgument(rest, options);
+        if (c.target.empty() || !options.empty()) throw LineError{"usage: screenshot FILE"};
+        c.kind = K::Screenshot;
     } else if (cmd == "expect") {
         const auto eq = rest.find('=');
         if (eq == std::string::npos) throw LineError{"usage: expect PATH = VALUE"};

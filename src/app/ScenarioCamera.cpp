@@ -1,0 +1,104 @@
+#include "app/ScenarioCamera.h"
+#include <SDL2/SDL.h>
+#include <cstdint>
+#include <vector>
+#include <dlfcn.h>
+#include <link.h>
+#include <fmt/format.h>
+#include "app/Screenshot.h"
+#include "app/WindowLayout.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/input/FixedJoystick.h"
+#include "render/GlFunctions.h"
+#include "render/ScenePresenter.h"
+
+namespace {
+
+// The graphics driver's libraries are unloaded before the sanitizer's leak report, which then
+// cannot name them for the suppression list; keeping them loaded keeps their names.
+void KeepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"dri", "gallium", "mesa", "LLVM", "libGL", "libEGL", "glapi", "libgbm", "libdrm"})
+                if (name.find(part) != std::string::npos) {
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+
+ScenarioCamera::ScenarioCamera() = default;
+ScenarioCamera::~ScenarioCamera() { Close(); }
+
+bool ScenarioCamera::Open(Scene& scene, std::string& error) {
+    if (!_sdlStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = fmt::format("the window system could not start: {}", SDL_GetError());
+            return false;
+        }
+        _sdlStarted = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    _window = SDL_CreateWindow("Coinstack scenario", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!_window) {
+        error = fmt::format("no window to draw in: {}", SDL_GetError());
+        return false;
+    }
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _gl);
+    KeepGraphicsDriverLoaded();
+    _presenter = std::make_unique<ScenePresenter>();
+    if (!_presenter->Init(_window, _gl, scene, std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets", error)) return false;
+    return true;
+}
+
+void ScenarioCamera::Close() {
+    if (_presenter) {
+        if (_gl) SDL_GL_MakeCurrent(_window, _gl);
+        _presenter->Shutdown();
+    }
+    _presenter.reset();
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    _gl = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _sdlStarted = false;
+}
+
+bool ScenarioCamera::Capture(Scene& scene, const std::filesystem::path& path, std::string& error) {
+    if (!_presenter && !Open(scene, error)) {
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _gl);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    const LetterboxRect area = WindowLayout::Letterbox(w, h, static_cast<float>(kWidth) / static_cast<float>(kHeight));
+    // The joystick is drawn where the window would draw it only while a finger holds it, so the
+    // picture shows the scene and the canvas as the player sees them between touches.
+    _presenter->Draw(scene, {w, h}, glm::ivec4(area.x, area.y, area.width, area.height), nullptr, nullptr);
+    gl::Finish();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!Screenshot::WritePng(path, w, h, pixels, error)) return false;
+    Log::Write(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
+    return true;
+}
