@@ -357,11 +357,15 @@ ExchangeModule* BuildExchanger(WorldParts& w, GameObject* bankRoot, const glm::v
     rate->UpgradeSettings.ExchangeRatesUpgradeSteps = {2, 5, 1};
     exchanger->_exchangeRate = rate;
     exchanger->outResource = w.resources->Kind(0);
+    // Their upgrades are paid in dollars, as every other building's.
+    exchanger->SetUpgradeResource(w.resources->Kind(0));
+    rate->SetUpgradeResource(w.resources->Kind(0));
+    // In front of the vault, so the coins are seen landing and the notes leaving.
     GameObject* counter = scene.CreateGameObject("Counter", &bankRoot->transform());
-    counter->transform().SetLocalPosition({0, 1.2f, 0.6f});
+    counter->transform().SetLocalPosition({0, 1.0f, -0.35f});
     exchanger->takeMoneyPosition = &counter->transform();
     GameObject* spawn = scene.CreateGameObject("Spawn", &bankRoot->transform());
-    spawn->transform().SetLocalPosition({0, 1.4f, 0.2f});
+    spawn->transform().SetLocalPosition({0, 1.3f, -0.35f});
     exchanger->spawnResourcePosition = &spawn->transform();
     return exchanger;
 }
