@@ -1,4 +1,5 @@
 #include "app/GameWindow.h"
+#include "app/GraphicsDriver.h"
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <atomic>
@@ -68,26 +69,6 @@ Key KeyFromScancode(SDL_Scancode sc) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver's libraries are unloaded at exit and their allocations then show up in the
-// leak report as unknown modules that no suppression can name. Pinning them keeps their
-// names, so the suppression list for the driver applies and our own leaks stay visible.
-void PinGraphicsDriverLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) -> int {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            for (const char* part : {"dri", "gallium", "mesa", "LLVM", "libGL", "libEGL", "glapi", "libgbm", "libdrm"})
-                if (name.find(part) != std::string::npos) {
-                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
-                }
-            return 0;
-        },
-        nullptr);
-}
-#else
-void PinGraphicsDriverLibraries() {}
-#endif
 
 int MouseButtonIndex(Uint8 b) {
     if (b == SDL_BUTTON_LEFT) return 0;

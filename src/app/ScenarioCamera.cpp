@@ -1,9 +1,8 @@
 #include "app/ScenarioCamera.h"
+#include "app/GraphicsDriver.h"
 #include <SDL2/SDL.h>
 #include <cstdint>
 #include <vector>
-#include <dlfcn.h>
-#include <link.h>
 #include <fmt/format.h>
 #include "app/Screenshot.h"
 #include "app/WindowLayout.h"
@@ -12,26 +11,6 @@
 #include "platform/input/FixedJoystick.h"
 #include "render/GlFunctions.h"
 #include "render/ScenePresenter.h"
-
-namespace {
-
-// The graphics driver's libraries are unloaded before the sanitizer's leak report, which then
-// cannot name them for the suppression list; keeping them loaded keeps their names.
-void KeepGraphicsDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) -> int {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            for (const char* part : {"dri", "gallium", "mesa", "LLVM", "libGL", "libEGL", "glapi", "libgbm", "libdrm"})
-                if (name.find(part) != std::string::npos) {
-                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
-                }
-            return 0;
-        },
-        nullptr);
-}
-
-}  // namespace
 
 ScenarioCamera::ScenarioCamera() = default;
 ScenarioCamera::~ScenarioCamera() { Close(); }
@@ -62,7 +41,7 @@ bool ScenarioCamera::Open(Scene& scene, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, _gl);
-    KeepGraphicsDriverLoaded();
+    PinGraphicsDriverLibraries();
     _presenter = std::make_unique<ScenePresenter>();
     if (!_presenter->Init(_window, _gl, scene, std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets", error)) return false;
     return true;
