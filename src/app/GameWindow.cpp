@@ -104,25 +104,10 @@ bool GameWindow::Open(std::string& error) {
         return false;
     }
     _sdlStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
-                               _options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window) {
-        error = fmt::format("the window could not be opened: {}", SDL_GetError());
+    if (!CreateGlWindow(_options.title, _options.width, _options.height,
+                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, "the window could not be opened", _window, _gl,
+                        error))
         return false;
-    }
-    _gl = SDL_GL_CreateContext(_window);
-    if (!_gl) {
-        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
-        return false;
-    }
-    SDL_GL_MakeCurrent(_window, _gl);
-    PinGraphicsDriverLibraries();
     // Our own limiter paces the frames; vsync would fight it (and Xvfb has none).
     SDL_GL_SetSwapInterval(0);
 

@@ -23,25 +23,9 @@ bool ScenarioCamera::Open(Scene& scene, std::string& error) {
         }
         _sdlStarted = true;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    _window = SDL_CreateWindow("Coinstack scenario", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!_window) {
-        error = fmt::format("no window to draw in: {}", SDL_GetError());
+    if (!CreateGlWindow("Coinstack scenario", kWidth, kHeight, SDL_WINDOW_HIDDEN, "no window to draw in", _window, _gl,
+                        error))
         return false;
-    }
-    _gl = SDL_GL_CreateContext(_window);
-    if (!_gl) {
-        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
-        return false;
-    }
-    SDL_GL_MakeCurrent(_window, _gl);
-    PinGraphicsDriverLibraries();
     _presenter = std::make_unique<ScenePresenter>();
     if (!_presenter->Init(_window, _gl, scene, std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets", error)) return false;
     return true;
