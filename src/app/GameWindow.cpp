@@ -184,25 +184,15 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: Application::Quit(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    _minimised = true;
-                    Application::Pause(true);
-                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: _lifecycle.Apply(WindowLifecycle::Change::Minimised); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    _minimised = false;
-                    if (Application::isFocused()) Application::Pause(false);
-                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED: _lifecycle.Apply(WindowLifecycle::Change::Restored); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     _pointer.Cancel();
-                    Application::Focus(false);
-                    Application::Pause(true);
+                    _lifecycle.Apply(WindowLifecycle::Change::FocusLost);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    Application::Focus(true);
-                    if (!_minimised) Application::Pause(false);
-                    break;
-                case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _lifecycle.Apply(WindowLifecycle::Change::FocusGained); break;
+                case SDL_WINDOWEVENT_CLOSE: _lifecycle.Apply(WindowLifecycle::Change::Closed); break;
                 default: break;
             }
             break;
@@ -327,7 +317,7 @@ int GameWindow::Run() {
         ++_frame;
 
         const bool lastFrame = frameLimit > 0 && _frame >= frameLimit;
-        if (!_minimised || lastFrame) {
+        if (!_lifecycle.minimised() || lastFrame) {
             DrawFrame();
             if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
             if (_screenshotRequested) {
@@ -352,7 +342,7 @@ int GameWindow::Run() {
             const auto now = Clock::now();
             if (deadline < now - period) deadline = now;
             std::this_thread::sleep_until(deadline);
-        } else if (_minimised) {
+        } else if (_lifecycle.minimised()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 #include <glm/glm.hpp>
 #include "app/WindowLayout.h"
+#include "app/WindowLifecycle.h"
 #include "app/WindowOptions.h"
 #include "platform/Ref.h"
 #include "platform/input/PointerRouter.h"
@@ -59,7 +60,7 @@ private:
     glm::ivec2 _drawable{0};
     Ref<FixedJoystick> _joystick;
     PointerRouter _pointer;
-    bool _minimised = false;
+    WindowLifecycle _lifecycle;
     bool _screenshotRequested = false;
     long long _frame = 0;
     std::vector<float> _frameMs;

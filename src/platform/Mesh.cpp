@@ -179,10 +179,12 @@ std::unique_ptr<Mesh> Mesh::Build(MeshKind kind) {
     switch (kind) {
         case MeshKind::Custom: break;
         case MeshKind::Box: BuildBox(b); break;
-        case MeshKind::Cylinder: BuildCylinder(b, 20, 0.5f, 0.5f, true); break;
+        // Tessellation stays low: the props are meant to look faceted, and software
+        // rasterisers pay for every triangle twice (lit and flattened for shadows).
+        case MeshKind::Cylinder: BuildCylinder(b, 12, 0.5f, 0.5f, true); break;
         // Height 2, radius 0.5, like a standing character's collider.
-        case MeshKind::Capsule: BuildSphere(b, 16, 12, 0.5f, 0.5f); break;
-        case MeshKind::Sphere: BuildSphere(b, 16, 12, 0.5f, 0.0f); break;
+        case MeshKind::Capsule: BuildSphere(b, 12, 8, 0.5f, 0.5f); break;
+        case MeshKind::Sphere: BuildSphere(b, 12, 8, 0.5f, 0.0f); break;
         case MeshKind::Plane:
             b.Quad({glm::vec3(-0.5f, 0, -0.5f), glm::vec3(0.5f, 0, -0.5f), glm::vec3(0.5f, 0, 0.5f),
                     glm::vec3(-0.5f, 0, 0.5f)},
@@ -195,7 +197,7 @@ std::unique_ptr<Mesh> Mesh::Build(MeshKind kind) {
             break;
         case MeshKind::Cone: BuildCone(b, 16); break;
         // A coin: diameter 1, thickness 0.12, lying flat.
-        case MeshKind::Coin: BuildCylinder(b, 20, 0.5f, 0.06f, true); break;
+        case MeshKind::Coin: BuildCylinder(b, 12, 0.5f, 0.06f, true); break;
     }
     m->RecalculateBounds();
     return m;

@@ -77,7 +77,11 @@ void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 w = M * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(M))) * aNormal;
+    // Inverse-transpose for rotation-and-scale matrices: each column divided by its squared
+    // length (a full inverse per vertex is dear on software rasterisers).
+    mat3 R = mat3(M);
+    vec3 s2 = max(vec3(dot(R[0], R[0]), dot(R[1], R[1]), dot(R[2], R[2])), vec3(1e-8));
+    vNormal = R * (aNormal / s2);
     vColor = iColor;
     vParams = iParams;
     vEmission = iEmission.rgb;
@@ -102,8 +106,6 @@ in vec3 vLit;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uViewport;
-uniform float uVignette;
 out vec4 fragColor;
 
 float hash(vec3 p) {
@@ -137,9 +139,6 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 col = shade(n, vWorld, vColor.rgb, vParams.x, vEmission, shadowAt(n));
 #endif
-    // A soft darkening towards the corners frames the diorama.
-    vec2 q = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) * vec2(1.1, 0.9);
-    col *= 1.0 - smoothstep(0.3, 0.8, length(q)) * uVignette;
     fragColor = vec4(col, vColor.a);
 }
 )";
@@ -245,6 +244,29 @@ void main() {
 }
 )";
 
+// The 3D view copied onto the window with a soft darkening towards the corners that frames the
+// diorama: one full-screen triangle, so the darkening costs once per pixel, not per layer.
+const char* kCompositeVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kCompositeFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uVignette;
+out vec4 fragColor;
+void main() {
+    vec2 q = (vUv - 0.5) * vec2(1.1, 0.9);
+    float k = 1.0 - smoothstep(0.3, 0.8, length(q)) * uVignette;
+    fragColor = vec4(texture(uScene, vUv).rgb * k, 1.0);
+}
+)";
+
 // Per-instance attributes 2..8 (matrix columns, colour, params, emission) start at `first`.
 constexpr GLsizei kInstanceStride = sizeof(glm::vec4) * 7;
 
@@ -267,9 +289,10 @@ bool Renderer::Init(std::string& error) {
     const std::string dissolveFs = head + "#define DISSOLVE 1\n" + kShade + kLitFsBody;
     if (!_lit.Build(litVs.c_str(), litFs.c_str(), error) || !_litDissolve.Build(litVs.c_str(), dissolveFs.c_str(), error) || !_depth.Build(kDepthVs, kDepthFs, error) ||
         !_label.Build(kLabelVs, kLabelFs, error) || !_particle.Build(kParticleVs, kParticleFs, error) ||
-        !_planar.Build(kPlanarVs, kPlanarFs, error))
+        !_composite.Build(kCompositeVs, kCompositeFs, error) || !_planar.Build(kPlanarVs, kPlanarFs, error))
         return false;
     gl::GenBuffers(1, &_instanceVbo);
+    gl::GenVertexArrays(1, &_emptyVao);
 
     gl::GenVertexArrays(1, &_labelVao);
     gl::GenBuffers(1, &_labelVbo);
@@ -325,7 +348,7 @@ void Renderer::Shutdown() {
     }
     _shadowFbo = _shadowTex = 0;
     if (_sceneFbo) gl::DeleteFramebuffers(1, &_sceneFbo);
-    if (_sceneColor) gl::DeleteRenderbuffers(1, &_sceneColor);
+    if (_sceneColor) gl::DeleteTextures(1, &_sceneColor);
     if (_sceneDepth) gl::DeleteRenderbuffers(1, &_sceneDepth);
     _sceneFbo = _sceneColor = _sceneDepth = 0;
     _lit.Destroy();
@@ -334,6 +357,9 @@ void Renderer::Shutdown() {
     _label.Destroy();
     _particle.Destroy();
     _planar.Destroy();
+    _composite.Destroy();
+    if (_emptyVao) gl::DeleteVertexArrays(1, &_emptyVao);
+    _emptyVao = 0;
     _ready = false;
 }
 
@@ -414,13 +440,55 @@ Renderer::GpuMesh* Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     return &g;
 }
 
-void Renderer::BuildBatches(const Camera& camera) {
+namespace {
+
+// The six planes of a view-projection's frustum, normals pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = p[i] / std::max(glm::length(glm::vec3(p[i])), 1e-12f);
+    }
+    bool Sees(const glm::vec3& c, float radius) const {
+        for (const glm::vec4& pl : planes)
+            if (glm::dot(glm::vec3(pl), c) + pl.w < -radius) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+void Renderer::BuildBatches(const Camera& camera, const glm::vec3& lightDir) {
     _pending.clear();
+    // Whatever lies outside the view is left out before it costs vertex work; a caster still
+    // counts while its shadow, a stretch along the light down to the floor, can be seen.
+    const Frustum frustum(camera.viewProjection());
+    const float shadowRun = 1.0f / std::max(-lightDir.y, 0.2f);
+    const float floorTop = settings.shadowPlaneHeight + 0.03f;
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 fwd = camera.transform().forward();
     for (const MeshRenderer* mr : _renderers) {
         GpuMesh* g = Upload(mr->sharedMesh);
         const glm::mat4& M = mr->transform().localToWorldMatrix();
+        // Floors and anything lying flat on them cannot shade the floor; as casters they
+        // would cover the whole view with shadow fragments for nothing.
+        const Bounds& b = mr->sharedMesh->bounds;
+        const glm::vec3 c = b.center(), e = b.extents();
+        const float top = M[0].y * c.x + M[1].y * c.y + M[2].y * c.z + M[3].y +
+                          std::abs(M[0].y) * e.x + std::abs(M[1].y) * e.y + std::abs(M[2].y) * e.z;
+        const glm::vec3 centre = glm::vec3(M * glm::vec4(c, 1.0f));
+        const float radius = glm::length(glm::vec3(M[0]) * e.x) + glm::length(glm::vec3(M[1]) * e.y) +
+                             glm::length(glm::vec3(M[2]) * e.z);
+        const bool seen = frustum.Sees(centre, radius);
+        bool shadowSeen = false;
+        if (mr->castShadows && top > floorTop) {
+            const float height = std::max(centre.y - settings.shadowPlaneHeight, 0.0f) + radius;
+            const glm::vec3 run = lightDir * (height * shadowRun);
+            shadowSeen = frustum.Sees(centre + run * 0.5f, radius + glm::length(run) * 0.5f);
+        }
+        if (!seen && !shadowSeen) continue;
         for (int s = 0; s < static_cast<int>(g->ranges.size()); ++s) {
             if (g->ranges[static_cast<std::size_t>(s)].second == 0) continue;
             const std::size_t mi = std::min(static_cast<std::size_t>(s), mr->materials.size() - 1);
@@ -432,16 +500,23 @@ void Renderer::BuildBatches(const Camera& camera) {
                           glm::vec4(mat->glossiness, dissolve, mr->receiveShadows ? 1.0f : 0.0f, 0.0f),
                           glm::vec4(mat->emission, 0.0f)};
             const float depth = glm::dot(glm::vec3(M[3]) - eye, fwd);
-            _pending.push_back({g, s, mat->color.w < 0.99f, mr->castShadows, dissolve > 0.0f, depth, inst});
+            const bool transparent = mat->color.w < 0.99f;
+            _pending.push_back({g, s, transparent, shadowSeen, dissolve > 0.0f, !transparent && top <= floorTop,
+                                seen, top, depth, inst});
         }
     }
     // Same mesh and submesh next to each other: one instanced draw each.
     std::stable_sort(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) {
         if (a.transparent != b.transparent) return !a.transparent;
+        // The ground goes after everything standing on it, upper layers first (rug, floor,
+        // grass): the depth test then spares shading what props and upper layers hide.
+        if (a.ground != b.ground) return !a.ground;
+        if (a.ground && a.top != b.top) return a.top > b.top;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.submesh != b.submesh) return a.submesh < b.submesh;
         if (a.dissolve != b.dissolve) return !a.dissolve;
         if (a.castShadows != b.castShadows) return a.castShadows > b.castShadows;
+        if (a.visible != b.visible) return a.visible > b.visible;
         // Near first inside a batch, so the depth test spares shading hidden floor; see-through
         // things far first so they blend over what is behind them.
         return a.transparent ? a.depth > b.depth : a.depth < b.depth;
@@ -451,8 +526,9 @@ void Renderer::BuildBatches(const Camera& camera) {
     for (const Pending& p : _pending) {
         if (_batches.empty() || _batches.back().mesh != p.mesh || _batches.back().submesh != p.submesh ||
             _batches.back().transparent != p.transparent || _batches.back().castShadows != p.castShadows ||
-            _batches.back().dissolve != p.dissolve)
-            _batches.push_back({p.mesh, p.submesh, p.transparent, p.castShadows, p.dissolve,
+            _batches.back().dissolve != p.dissolve || _batches.back().ground != p.ground ||
+            _batches.back().visible != p.visible)
+            _batches.push_back({p.mesh, p.submesh, p.transparent, p.castShadows, p.dissolve, p.ground, p.visible,
                                 static_cast<std::uint32_t>(_instances.size()), 0});
         _instances.push_back(p.instance);
         ++_batches.back().count;
@@ -508,17 +584,21 @@ void Renderer::EnsureSceneTarget(int width, int height) {
     if (_sceneFbo && _sceneWidth == width && _sceneHeight == height) return;
     if (!_sceneFbo) {
         gl::GenFramebuffers(1, &_sceneFbo);
-        gl::GenRenderbuffers(1, &_sceneColor);
+        gl::GenTextures(1, &_sceneColor);
         gl::GenRenderbuffers(1, &_sceneDepth);
     }
     _sceneWidth = width;
     _sceneHeight = height;
-    gl::BindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindTexture(GL_TEXTURE_2D, _sceneColor);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::BindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneColor, 0);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -582,7 +662,7 @@ void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, 
     for (int variant = 0; variant < 2; ++variant) {
         const bool dissolving = variant == 1;
         bool any = false;
-        for (const Batch& b : _batches) any |= b.transparent == transparent && b.dissolve == dissolving;
+        for (const Batch& b : _batches) any |= b.transparent == transparent && b.dissolve == dissolving && b.visible;
         if (!any) continue;
         ShaderProgram& p = dissolving ? _litDissolve : _lit;
         p.Use();
@@ -597,13 +677,11 @@ void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, 
         p.Set("uFog", glm::vec2(settings.fogStart, settings.fogEnd));
         p.Set("uShadows", _mode == ShadowMode::Map && (!sun || sun->shadows) ? 1 : 0);
         p.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(_shadowSize, 1)));
-        p.Set("uViewport", _viewport);
-        p.Set("uVignette", settings.vignette ? settings.vignetteStrength : 0.0f);
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, _shadowTex);
         p.Set("uShadowMap", 0);
         for (const Batch& b : _batches) {
-            if (b.transparent != transparent || b.dissolve != dissolving) continue;
+            if (b.transparent != transparent || b.dissolve != dissolving || !b.visible) continue;
             BindInstances(*b.mesh, b.first);
             const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
             gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
@@ -662,12 +740,10 @@ void Renderer::DrawLabels(const Camera& camera) {
             }
         };
         if (tm->outline) {
-            const glm::vec4 dark(0.1f, 0.1f, 0.15f, 0.75f * tm->color.w);
-            const float o = std::max(1.0f, _font->FontSize * 0.045f);
-            for (glm::vec2 off : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o),
-                                  glm::vec2(-o, -o) * 0.7f, glm::vec2(o, -o) * 0.7f, glm::vec2(-o, o) * 0.7f,
-                                  glm::vec2(o, o) * 0.7f})
-                emit(off, dark);
+            // Four diagonal copies make a closed outline at half the fill of eight.
+            const glm::vec4 dark(0.1f, 0.1f, 0.15f, 0.8f * tm->color.w);
+            const float o = std::max(1.0f, _font->FontSize * 0.04f);
+            for (glm::vec2 off : {glm::vec2(-o, -o), glm::vec2(o, -o), glm::vec2(-o, o), glm::vec2(o, o)}) emit(off, dark);
         }
         emit(glm::vec2(0.0f), tm->color);
         ++_stats.labels;
@@ -721,7 +797,9 @@ void Renderer::DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir
     gl::StencilFunc(GL_EQUAL, 0, 0xFF);
     gl::StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     gl::DepthMask(GL_FALSE);
-    gl::Disable(GL_CULL_FACE);
+    // Flattened along the light, the lit faces of a closed caster cover its whole shadow and
+    // face up; the faces turned away land on the same pixels facing down and are culled.
+    gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
@@ -747,27 +825,43 @@ void Renderer::DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir
     gl::Enable(GL_CULL_FACE);
 }
 
+void Renderer::Composite(const Viewport& vp, const Viewport& source) {
+    gl::Viewport(vp.x, vp.y, vp.width, vp.height);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, _sceneColor);
+    // Same size: exact pixels; scaled up: smoothed.
+    const GLint filter = source.width == vp.width && source.height == vp.height ? GL_NEAREST : GL_LINEAR;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    _composite.Use();
+    _composite.Set("uScene", 0);
+    _composite.Set("uVignette", settings.vignette ? settings.vignetteStrength : 0.0f);
+    gl::BindVertexArray(_emptyVao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+}
+
 void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     _stats = RenderStats{};
     if (!_ready || vp.width <= 0 || vp.height <= 0) return;
     float scale = settings.renderScale > 0 ? settings.renderScale : (_softwareRasteriser ? 0.6f : 1.0f);
     scale = std::clamp(scale, 0.25f, 1.0f);
-    const bool scaled = scale < 0.999f;
-    Viewport target = vp;
-    if (scaled) {
-        target = {0, 0, std::max(1, static_cast<int>(static_cast<float>(vp.width) * scale)),
-                  std::max(1, static_cast<int>(static_cast<float>(vp.height) * scale))};
-        EnsureSceneTarget(target.width, target.height);
-    }
-    _viewport = glm::vec4(target.x, target.y, target.width, target.height);
+    // Always drawn off-screen and composited: the composite applies the vignette once per
+    // window pixel and does the scaling (a scaled framebuffer blit is a slow path on software
+    // rasterisers).
+    const Viewport target{0, 0, std::max(1, static_cast<int>(static_cast<float>(vp.width) * scale)),
+                          std::max(1, static_cast<int>(static_cast<float>(vp.height) * scale))};
+    EnsureSceneTarget(target.width, target.height);
     camera.pixelWidth = vp.width;
     camera.pixelHeight = vp.height;
     Collect(scene);
-    BuildBatches(camera);
-
     glm::vec3 lightDir(0.35f, -0.85f, 0.4f);
     if (_sun) lightDir = _sun->transform().forward();
     lightDir = glm::normalize(lightDir);
+    BuildBatches(camera, lightDir);
     const glm::mat4 lightViewProj = LightMatrix(camera, lightDir);
     _mode = settings.shadowMode == ShadowMode::Auto ? (_softwareRasteriser ? ShadowMode::Planar : ShadowMode::Map)
                                                     : settings.shadowMode;
@@ -779,7 +873,7 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     if (_mode == ShadowMode::Map) DrawShadows(lightViewProj);
     else EnsureShadowMap();
 
-    if (scaled) gl::BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
     gl::Viewport(target.x, target.y, target.width, target.height);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(target.x, target.y, target.width, target.height);
@@ -806,13 +900,8 @@ void Renderer::Render(Scene& scene, Camera& camera, const Viewport& vp) {
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_SCISSOR_TEST);
-    if (scaled) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::BlitFramebuffer(0, 0, target.width, target.height, vp.x, vp.y, vp.x + vp.width, vp.y + vp.height,
-                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Composite(vp, target);
     gl::BindVertexArray(0);
     gl::UseProgram(0);
 }

@@ -94,6 +94,8 @@ private:
         bool transparent;
         bool castShadows;
         bool dissolve;
+        bool ground;
+        bool visible;
         std::uint32_t first;
         std::uint32_t count;
     };
@@ -109,7 +111,7 @@ private:
 
     void Collect(Scene& scene);
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-    void BuildBatches(const Camera& camera);
+    void BuildBatches(const Camera& camera, const glm::vec3& lightDir);
     void BindInstances(GpuMesh& mesh, std::uint32_t first);
     glm::mat4 LightMatrix(const Camera& camera, const glm::vec3& lightDir) const;
     void DrawShadows(const glm::mat4& lightViewProj);
@@ -119,6 +121,7 @@ private:
     void DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir);
     void EnsureShadowMap();
     void EnsureSceneTarget(int width, int height);
+    void Composite(const Viewport& vp, const Viewport& source);
 
     bool _ready = false;
     ShaderProgram _lit;
@@ -127,9 +130,10 @@ private:
     ShaderProgram _label;
     ShaderProgram _particle;
     ShaderProgram _planar;
+    ShaderProgram _composite;
+    unsigned _emptyVao = 0;
     ShadowMode _mode = ShadowMode::Map;
     bool _softwareRasteriser = false;
-    glm::vec4 _viewport{0.0f};
     unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
     int _sceneWidth = 0, _sceneHeight = 0;
     unsigned _instanceVbo = 0;
@@ -159,6 +163,9 @@ private:
         bool transparent;
         bool castShadows;
         bool dissolve;
+        bool ground;
+        bool visible;
+        float top;
         float depth;
         Instance instance;
     };
