@@ -563,7 +563,12 @@ void BuildDefaultWorld(Scene& scene) {
 
     // Grass around the rooms, with trees, so the view never ends in the sky.
     GameObject* outside = scene.CreateGameObject("Outside");
-    Prop(scene, "Grass", MeshKind::Box, {8, -0.6f, 0}, {90, 1, 80}, Hex(0x7CC97A), &outside->transform());
+    // In tiles: where lighting is worked out per corner (software rasterisers), one 90 m face
+    // would take the fog of its far corners right up to the walls.
+    for (int ix = 0; ix < 9; ++ix)
+        for (int iz = 0; iz < 8; ++iz)
+            Prop(scene, "Grass", MeshKind::Box, {8 - 40 + 10.0f * static_cast<float>(ix), -0.6f, -35 + 10.0f * static_cast<float>(iz)},
+                 {10.05f, 1, 10.05f}, Hex(0x7CC97A), &outside->transform());
     Blocker(scene, "GrassBlock", {8, -0.6f, 0}, {90, 1, 80}, &outside->transform());
     const glm::vec2 trees[] = {{-11, -6}, {-10, 0}, {-12, 5}, {-9, 10}, {-3, 13}, {5, 12.5f}, {14, 13}, {24, 12},
                                {28, 5}, {27, -3}, {26, -9}, {-6, -12}, {4, -13}, {12, -12.5f}, {20, -12}, {-13, -11}};
