@@ -551,6 +551,15 @@ void Renderer::BindInstances(GpuMesh& mesh, std::uint32_t first) {
                                 reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
 }
 
+void Renderer::DrawBatch(const Batch& b) {
+    BindInstances(*b.mesh, b.first);
+    const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
+    gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
+                              static_cast<GLsizei>(b.count));
+    ++_stats.drawCalls;
+}
+
 void Renderer::EnsureShadowMap() {
     if (_shadowTex && _shadowSize == settings.shadowMapSize) return;
     _shadowSize = settings.shadowMapSize;
@@ -638,12 +647,7 @@ void Renderer::DrawShadows(const glm::mat4& lightViewProj) {
     _depth.Set("uLightViewProj", lightViewProj);
     for (const Batch& b : _batches) {
         if (b.transparent || !b.castShadows) continue;
-        BindInstances(*b.mesh, b.first);
-        const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
-        gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
-                                  reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
-                                  static_cast<GLsizei>(b.count));
-        ++_stats.drawCalls;
+        DrawBatch(b);
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -682,12 +686,7 @@ void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, 
         p.Set("uShadowMap", 0);
         for (const Batch& b : _batches) {
             if (b.transparent != transparent || b.dissolve != dissolving || !b.visible) continue;
-            BindInstances(*b.mesh, b.first);
-            const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
-            gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
-                                      reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
-                                      static_cast<GLsizei>(b.count));
-            ++_stats.drawCalls;
+            DrawBatch(b);
             _stats.instances += static_cast<int>(b.count);
         }
     }
@@ -811,12 +810,7 @@ void Renderer::DrawPlanarShadows(const Camera& camera, const glm::vec3& lightDir
     _planar.Set("uAlpha", settings.planarShadowAlpha);
     for (const Batch& b : _batches) {
         if (b.transparent || !b.castShadows) continue;
-        BindInstances(*b.mesh, b.first);
-        const auto& r = b.mesh->ranges[static_cast<std::size_t>(b.submesh)];
-        gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
-                                  reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
-                                  static_cast<GLsizei>(b.count));
-        ++_stats.drawCalls;
+        DrawBatch(b);
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::Disable(GL_STENCIL_TEST);

@@ -113,6 +113,8 @@ private:
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     void BuildBatches(const Camera& camera, const glm::vec3& lightDir);
     void BindInstances(GpuMesh& mesh, std::uint32_t first);
+    // One instanced draw of the batch's submesh.
+    void DrawBatch(const Batch& b);
     glm::mat4 LightMatrix(const Camera& camera, const glm::vec3& lightDir) const;
     void DrawShadows(const glm::mat4& lightViewProj);
     void DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, const Light* sun, bool transparent);

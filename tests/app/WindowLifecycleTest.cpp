@@ -8,14 +8,10 @@ namespace {
 
 using Change = WindowLifecycle::Change;
 
-struct Heard {
-    std::string notices;  // "P" pause, "R" resume, "f" focus lost, "F" focus gained, "Q" quit
-};
-
 struct Case {
     const char* name;
     std::vector<Change> changes;
-    const char* notices;
+    const char* notices;  // P pause, R resume, f focus lost, F focus gained, Q quit
     bool paused;
     bool minimised;
 };
@@ -36,13 +32,13 @@ TEST(WindowLifecycle, WindowChangesPauseResumeAndQuitTheApp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Application::Reset();
-        Heard heard;
-        Application::OnApplicationPause += [&](bool p) { heard.notices += p ? "P" : "R"; };
-        Application::OnApplicationFocus += [&](bool f) { heard.notices += f ? "F" : "f"; };
-        Application::OnApplicationQuit += [&] { heard.notices += "Q"; };
+        std::string heard;
+        Application::OnApplicationPause += [&](bool p) { heard += p ? "P" : "R"; };
+        Application::OnApplicationFocus += [&](bool f) { heard += f ? "F" : "f"; };
+        Application::OnApplicationQuit += [&] { heard += "Q"; };
         WindowLifecycle lifecycle;
         for (Change change : c.changes) lifecycle.Apply(change);
-        EXPECT_EQ(heard.notices, c.notices);
+        EXPECT_EQ(heard, c.notices);
         EXPECT_EQ(Application::isPaused(), c.paused);
         EXPECT_EQ(lifecycle.minimised(), c.minimised);
         EXPECT_EQ(Application::isQuitRequested(), std::string(c.notices).find('Q') != std::string::npos);
