@@ -476,9 +476,8 @@ void Renderer::BuildBatches(const Camera& camera, const glm::vec3& lightDir) {
         // would cover the whole view with shadow fragments for nothing.
         const Bounds& b = mr->sharedMesh->bounds;
         const glm::vec3 c = b.center(), e = b.extents();
-        const float top = M[0].y * c.x + M[1].y * c.y + M[2].y * c.z + M[3].y +
-                          std::abs(M[0].y) * e.x + std::abs(M[1].y) * e.y + std::abs(M[2].y) * e.z;
         const glm::vec3 centre = glm::vec3(M * glm::vec4(c, 1.0f));
+        const float top = centre.y + std::abs(M[0].y) * e.x + std::abs(M[1].y) * e.y + std::abs(M[2].y) * e.z;
         const float radius = glm::length(glm::vec3(M[0]) * e.x) + glm::length(glm::vec3(M[1]) * e.y) +
                              glm::length(glm::vec3(M[2]) * e.z);
         const bool seen = frustum.Sees(centre, radius);
