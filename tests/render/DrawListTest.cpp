@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
+#include "content/Prop.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
@@ -28,11 +28,8 @@ struct DrawListScene {
         go->transform().SetPosition({0, 1, 0});
         camera = go->AddComponent<Camera>();
     }
-    MeshRenderer* Add(const std::string& name, glm::vec3 pos, MeshKind kind = MeshKind::Box, float alpha = 1.0f,
-                      Transform* parent = nullptr) {
-        GameObject* go = scene.CreateGameObject(name, parent);
-        go->transform().SetPosition(pos);
-        return go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), std::make_shared<Material>(glm::vec4(1, 1, 1, alpha), name));
+    MeshRenderer* Add(const std::string& name, glm::vec3 pos, MeshKind kind = MeshKind::Box, float alpha = 1.0f) {
+        return Prop(scene, name, kind, pos, glm::vec3(1.0f), glm::vec4(1, 1, 1, alpha))->GetComponent<MeshRenderer>();
     }
     void Build() {
         list.Collect(scene);
