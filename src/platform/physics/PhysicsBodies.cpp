@@ -482,14 +482,3 @@ void PhysicsBodies::SyncOut() {
         b->lastLocalRot = t.localRotation();
     }
 }
-
-Collider* PhysicsBodies::Resolve(const btCollisionObject* obj, int childIndex) const {
-    auto* proxy = static_cast<const Proxy*>(obj->getUserPointer());
-    if (!proxy) return nullptr;
-    if (proxy->solo) return proxy->solo;
-    if (!proxy->body) return nullptr;
-    const auto& cs = proxy->body->colliders;
-    if (cs.empty()) return nullptr;
-    if (childIndex >= 0 && childIndex < static_cast<int>(cs.size())) return cs[static_cast<std::size_t>(childIndex)];
-    return cs.front();
-}

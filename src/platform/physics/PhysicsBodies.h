@@ -89,8 +89,18 @@ public:
     void RemoveBody(Rigidbody* rb);
     void RemoveJoint(HingeJoint* j);
 
-    // The collider a collision object (and one of its child shapes, or -1) stands for.
-    Collider* Resolve(const btCollisionObject* obj, int childIndex) const;
+    // The collider a collision object (and one of its child shapes, or -1) stands for. Inline:
+    // trigger tracking asks it for every contact of every step.
+    Collider* Resolve(const btCollisionObject* obj, int childIndex) const {
+        auto* proxy = static_cast<const Proxy*>(obj->getUserPointer());
+        if (!proxy) return nullptr;
+        if (proxy->solo) return proxy->solo;
+        if (!proxy->body) return nullptr;
+        const auto& cs = proxy->body->colliders;
+        if (cs.empty()) return nullptr;
+        if (childIndex >= 0 && childIndex < static_cast<int>(cs.size())) return cs[static_cast<std::size_t>(childIndex)];
+        return cs.front();
+    }
     // The collider's own collision object, if it has one.
     Solo* SoloOf(Collider* c);
     // Places the collider's object where its transform is.
