@@ -10,7 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
-#include "services/GameSettingsLoader.h"
+#include "upgrades/ProjectGameSettings.h"
 
 namespace {
 GameRuntime::WorldBuilder g_worldBuilder;
@@ -59,7 +59,7 @@ void GameRuntime::Configure(const GameRuntimeOptions& options) {
     if (options.seed) Random::InitState(*options.seed);
     const std::string local = options.localSettingsPath.empty() ? FindLocalSettingsPath() : options.localSettingsPath;
     const GameSettingsLoadReport report =
-        GameSettingsLoader::Load(local, options.settingsUrl, DataFolder::Path().string());
+        ProjectServerInterface::LoadGameSettings(local, options.settingsUrl, DataFolder::Path().string());
     g_settingsWarnings = report.warnings;
     for (const auto& w : report.warnings) Debug::LogWarning(w);
 }

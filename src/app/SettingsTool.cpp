@@ -88,7 +88,7 @@ int Dump(const std::vector<std::string>& args) {
     if (local.empty()) local = FindLocalSettingsPath();
     if (local.empty()) std::fprintf(stderr, "coinstack settings dump: no local assets/settings.json found\n");
     GameSettingsLoadReport report;
-    ProjectGameSettings settings = GameSettingsLoader::Build(local, url, dataDir, report);
+    ProjectGameSettings settings = ProjectServerInterface::BuildGameSettings(local, url, dataDir, report);
     for (const std::string& w : report.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     std::fprintf(stderr, "settings: local %s, over it: %s\n", local.empty() ? "(none)" : local.c_str(),
                  report.remoteSource.c_str());

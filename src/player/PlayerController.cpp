@@ -17,8 +17,6 @@
 #include "player/TriggerModule.h"
 #include "production/Storage.h"
 #include "services/AnalyticsEvents.h"
-#include "services/GameSettingsService.h"
-#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
@@ -73,7 +71,7 @@ void PlayerController::Initialize() {
 }
 
 void PlayerController::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     MultiColumnJointStack* stack = stackModule.Get();
     if (!settings || !stack) return;
     const auto& c = settings->gameplaySettings.upgrades.upgradeTable.character;

@@ -15,7 +15,6 @@
 #include "production/ExchangerRate.h"
 #include "production/Storage.h"
 #include "services/AnalyticsEvents.h"
-#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "world/Building.h"
 
@@ -192,7 +191,7 @@ std::vector<UpgradeDescription> ExchangeModule::GetUpgradeDescription() {
 }
 
 void ExchangeModule::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     const auto& exchanger = settings->gameplaySettings.upgrades.exchanger;
     exchanger.upgradeSpeedPrice.ApplyTo(UpgradeSettings);

@@ -12,10 +12,7 @@
 #include <sstream>
 #include <thread>
 #include "platform/Application.h"
-#include "services/ServicesLog.h"
 #include "services/SettingsDocument.h"
-#include "services/Umbrella.h"
-#include "upgrades/DefaultSettingsDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -214,7 +211,7 @@ bool GameSettingsLoader::Fetch(const std::string& url, std::string& body, std::s
 
 std::string GameSettingsLoader::DefaultDataDir() { return Application::persistentDataPath(); }
 
-bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& label, ProjectGameSettings& settings,
+bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& label, ServerObjectBase& settings,
                                    std::vector<std::string>& warnings) {
     std::string text;
     std::string error;
@@ -231,13 +228,13 @@ bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& l
     return doc.is_object();
 }
 
-ProjectGameSettings GameSettingsLoader::Build(const std::string& localPath, const std::string& urlOption,
-                                              const std::string& dataDirOption, GameSettingsLoadReport& report) {
+void GameSettingsLoader::Build(ServerObjectBase& settings, const std::string& builtInDocument,
+                               const std::string& localPath, const std::string& urlOption,
+                               const std::string& dataDirOption, GameSettingsLoadReport& report) {
     // The built-in values first: whatever the local file lacks or gets wrong stays playable.
-    ProjectGameSettings settings;
     SettingsDocument::Json builtIn;
     std::string parseError;
-    if (SettingsDocument::Parse(DefaultSettingsDocument(), builtIn, parseError))
+    if (SettingsDocument::Parse(builtInDocument, builtIn, parseError))
         SettingsDocument::Apply(builtIn, settings);
     if (localPath.empty()) report.warnings.push_back("local settings: no file given; the built-in values are used");
     else ApplyFile(localPath, "local settings", settings, report.warnings);
@@ -289,23 +286,10 @@ ProjectGameSettings GameSettingsLoader::Build(const std::string& localPath, cons
     if (!remoteApplied) {
         std::error_code ec;
         if (fs::exists(cachePath, ec)) {
-            ProjectGameSettings withCache = settings;
+            // A cache that cannot be read, parsed or is no object applies nothing (ApplyFile's false).
             std::vector<std::string> cacheWarnings;
-            if (ApplyFile(cachePath, "cached settings", withCache, cacheWarnings)) {
-                settings = withCache;
-                report.remoteSource = "cache";
-            }
+            if (ApplyFile(cachePath, "cached settings", settings, cacheWarnings)) report.remoteSource = "cache";
             report.warnings.insert(report.warnings.end(), cacheWarnings.begin(), cacheWarnings.end());
         }
     }
-    return settings;
-}
-
-GameSettingsLoadReport GameSettingsLoader::Load(const std::string& localPath, const std::string& url,
-                                                const std::string& dataDir) {
-    GameSettingsLoadReport report;
-    ProjectGameSettings settings = Build(localPath, url, dataDir, report);
-    Umbrella::GameSettings().SetGameSettings(settings);
-    for (const std::string& w : report.warnings) services_log::Warning(w);
-    return report;
 }
