@@ -7,7 +7,7 @@
 #include "content/SiteBuilding.h"
 #include "content/WorldLayout.h"
 #include "content/WorldResources.h"
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
 #include "persistence/SavableEntity.h"

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include "core/DebugX.h"
+#include "core/StorableItem.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "production/StorableItem.h"
 #include "player/IStackable.h"
 #include "world/IBuyer.h"
 #include "world/PaymentPlan.h"

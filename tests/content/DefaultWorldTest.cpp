@@ -7,7 +7,7 @@
 #include "content/DefaultWorld.h"
 #include "player/PlayerController.h"
 #include "content/WorldLayout.h"
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
 #include "persistence/DateTime.h"

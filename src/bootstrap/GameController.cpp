@@ -1,4 +1,4 @@
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include <algorithm>
 #include "persistence/SavingManager.h"
 #include "player/PlayerController.h"
