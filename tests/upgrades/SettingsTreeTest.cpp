@@ -224,12 +224,13 @@ TEST(SettingsTree, LocalValuesMakeTheGamePlayable) {
 
 namespace {
 
-TEST(DefaultSettingsDocument, MatchesTheAssetsFile) {
-    std::ifstream in(COINSTACK_SOURCE_DIR "/assets/settings.json");
+// The built-in document is generated from the asset at build time: byte for byte the same.
+TEST(DefaultSettingsDocument, IsTheAssetsFile) {
+    std::ifstream in(COINSTACK_SOURCE_DIR "/assets/settings.json", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_EQ(Json::parse(DefaultSettingsDocument()), Json::parse(ss.str()))
-        << "src/upgrades/DefaultSettingsDocument.cpp must hold a copy of assets/settings.json";
+    ASSERT_FALSE(ss.str().empty());
+    EXPECT_EQ(std::string(DefaultSettingsDocument()), ss.str());
 }
 
 }  // namespace
