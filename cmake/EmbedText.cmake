@@ -14,8 +14,13 @@ if(digits EQUAL 0)
   message(FATAL_ERROR "EmbedText: ${INPUT} is empty")
 endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
+# Sixteen bytes a line (CMake's regular expressions have no {n}).
+string(REPEAT "0x..," 16 line)
+string(REGEX REPLACE "(${line})" "\\1\n    " bytes "${bytes}")
+get_filename_component(dir ${INPUT} DIRECTORY)
+get_filename_component(dir ${dir} NAME)
 get_filename_component(name ${INPUT} NAME)
+set(name ${dir}/${name})
 
 file(WRITE ${OUTPUT} "// Generated from ${name} by cmake/EmbedText.cmake; edit ${name}, not this file.
 #include \"${HEADER}\"
