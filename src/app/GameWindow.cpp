@@ -312,7 +312,11 @@ int GameWindow::Run() {
         float dt = std::chrono::duration<float>(frameStart - last).count();
         if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
         last = frameStart;
-        _driver->Step(dt);
+        // Out of focus or minimised the app is paused: the game stands still (physics, routines,
+        // tweens) and the window keeps showing the frame it stopped on. The time spent paused
+        // is not made up afterwards.
+        const bool paused = Application::isPaused();
+        if (!paused) _driver->Step(dt);
         Input::EndFrame();
         ++_frame;
 
@@ -335,8 +339,8 @@ int GameWindow::Run() {
         if (lastFrame) break;
 
         // Sleep to the next frame's start: no vsync to lean on, and an idle game must not spin.
-        const int fps = Application::targetFrameRate();
-        if (!_options.uncapped && fps > 0) {
+        const int fps = paused ? kPausedFrameRate : Application::targetFrameRate();
+        if ((paused || !_options.uncapped) && fps > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             deadline += period;
             const auto now = Clock::now();
