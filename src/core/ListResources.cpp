@@ -47,7 +47,7 @@ Resource* ListResources::GetResource(int number) {
     CheckToLoadConfig();
     if (number < 0 || number >= static_cast<int>(resourcesCount.size())) {
         // A save naming a kind that is not in the table: the amount is dropped, not the game.
-        services_log::Error(fmt::format("ListResources: no resource kind number {0}", number));
+        services_log::Notice(LogLevel::Error, fmt::format("ListResources: no resource kind number {0}", number));
         return nullptr;
     }
     return resourcesCount[static_cast<std::size_t>(number)].resource;
@@ -71,8 +71,8 @@ int ListResources::GetNumber(const Resource* resource) {
     CheckToLoadConfig();
     for (std::size_t i = 0; i < resourcesCount.size(); ++i)
         if (resourcesCount[i].resource == resource) return static_cast<int>(i);
-    services_log::Error(fmt::format("ListResources: resource kind {0} is not in the table",
-                                    resource ? resource->name : std::string("(none)")));
+    services_log::Notice(LogLevel::Error, fmt::format("ListResources: resource kind {0} is not in the table",
+                                                      resource ? resource->name : std::string("(none)")));
     return -1;
 }
 

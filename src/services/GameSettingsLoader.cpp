@@ -306,6 +306,6 @@ GameSettingsLoadReport GameSettingsLoader::Load(const std::string& localPath, co
     GameSettingsLoadReport report;
     ProjectGameSettings settings = Build(localPath, url, dataDir, report);
     Umbrella::GameSettings().SetGameSettings(settings);
-    for (const std::string& w : report.warnings) services_log::Warning(w);
+    for (const std::string& w : report.warnings) services_log::Notice(LogLevel::Warning, w);
     return report;
 }
