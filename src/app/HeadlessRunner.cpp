@@ -91,7 +91,6 @@ int RunHeadlessScript(const HeadlessOptions& o) {
         }
     }
     if (o.seed) Random::InitState(*o.seed);
-    Log::ClearRecent();
 
     std::unique_ptr<ScenarioHost> host;
     if (Factory()) host = Factory()(o);

@@ -62,6 +62,6 @@ bool ScenarioCamera::Capture(Scene& scene, const std::filesystem::path& path, st
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (!Screenshot::WritePng(path, w, h, pixels, error)) return false;
-    Log::Write(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
+    Log::Notice(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
     return true;
 }

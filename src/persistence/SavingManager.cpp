@@ -78,7 +78,7 @@ void SavingManager::LoadData() {
     DebugX::ColorMessage("Finding data in " + folder, glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directories(folder, ec);
-    if (ec) Debug::LogError("Cannot create the data folder " + folder + ": " + ec.message());
+    if (ec) Log::Notice(LogLevel::Error, "Cannot create the data folder " + folder + ": " + ec.message());
 
     const std::string path = FilePath();
     GameDataHandler::RemoveStaleTemporaries(path);
@@ -114,7 +114,7 @@ void SavingManager::LoadData() {
                 _loadNotice = "The saved game could not be read (" + read.error + "). It was kept as " +
                               std::filesystem::path(aside).filename().string() + " and a new game was started.";
             }
-            Debug::LogError(_loadNotice);
+            Log::Notice(LogLevel::Error, _loadNotice);
             StartFresh();
             return;
         }
@@ -144,13 +144,13 @@ bool SavingManager::SaveData() {
     try {
         root = std::make_shared<GlobalGameData>(GetAllData());
     } catch (const DuplicateSaveIdError& e) {
-        Debug::LogError(std::string("Save abandoned: ") + e.what());
+        Log::Notice(LogLevel::Error, std::string("Save abandoned: ") + e.what());
         return false;
     }
     Data = root;
     std::string error;
     if (!GameDataHandler::SaveData(FilePath(), root.get(), &error)) {
-        Debug::LogError("Save failed, the previous file is kept: " + error);
+        Log::Notice(LogLevel::Error, "Save failed, the previous file is kept: " + error);
         return false;
     }
     return true;

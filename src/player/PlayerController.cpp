@@ -84,7 +84,7 @@ void PlayerController::EndLoadData() {
     // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
     if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
         if (!Chunks.empty() && Data->lastChunkIndex != 0)
-            Debug::LogWarning(fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
+            Log::Notice(LogLevel::Warning, fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
         Data->lastChunkIndex = 0;
     }
     moneyModule.Init(*Data);

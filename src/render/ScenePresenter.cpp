@@ -74,7 +74,7 @@ void ScenePresenter::RebuildFontsIfNeeded(Scene& scene) {
     if (!_font.dirty()) return;
     std::string error;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
-    if (!_font.Build(*ImGui::GetIO().Fonts, error)) Log::Write(LogLevel::Error, error);
+    if (!_font.Build(*ImGui::GetIO().Fonts, error)) Log::Notice(LogLevel::Error, error);
     ImGui::GetIO().FontDefault = _font.FontFor(18.0f);
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }

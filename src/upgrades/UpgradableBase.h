@@ -109,7 +109,7 @@ public:
         Data = std::dynamic_pointer_cast<T>(data);
         if (!Data) {
             // A record of another class under this id: start this object afresh rather than leave it unloaded.
-            services_log::Error(fmt::format("{0}: the saved record is not of the expected kind; starting anew", name()));
+            services_log::Notice(LogLevel::Error, fmt::format("{0}: the saved record is not of the expected kind; starting anew", name()));
             Initialize();
             return;
         }
@@ -138,7 +138,7 @@ public:
     void SetLevel(int level) {
         if (level < 0) level = 0;
         if (level > kMaxLoadedLevel) {
-            services_log::Error(fmt::format("{0}: level {1} is beyond {2}; using {2}", name(), level, kMaxLoadedLevel));
+            services_log::Notice(LogLevel::Error, fmt::format("{0}: level {1} is beyond {2}; using {2}", name(), level, kMaxLoadedLevel));
             level = kMaxLoadedLevel;
         }
         SetupFirstStage();

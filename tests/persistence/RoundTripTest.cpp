@@ -67,7 +67,11 @@ TEST(RoundTrip, EveryRecordClassKeepsItsValues) {
         ASSERT_TRUE(r) << x.cls;
         EXPECT_EQ(r->level, x.level) << x.cls;
         EXPECT_EQ(r->price, x.price) << x.cls;
-        EXPECT_EQ(typeid(*r), typeid(*As<ObjectData>(entity->Get(x.key)))) << x.cls;
+        const auto original = As<ObjectData>(entity->Get(x.key));
+        ASSERT_TRUE(original) << x.cls;
+        const ObjectData& back = *r;
+        const ObjectData& written = *original;
+        EXPECT_EQ(typeid(back), typeid(written)) << x.cls;
     }
     auto s = As<StorageData>(e->Get(7));
     ASSERT_TRUE(s);
