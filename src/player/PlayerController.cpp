@@ -449,12 +449,16 @@ Routine PlayerController::TakeFromStorageRoutine(Ref<Storage> storage) {
         auto* item = dynamic_cast<Resource3D*>(s->Resources.back());
         MultiColumnJointStack* stack = stackModule.Get();
         std::vector<Resource3D*> converted;
-        if (item && AutoConvertPickedResource) converted = item->GetConvertedResources();
+        // Only a conversion that gives something, into a kind the stack can take, replaces the
+        // item: one with no convert kind or no rate stays crypto rather than vanish.
+        if (item && AutoConvertPickedResource && item->ConvertResource && stack &&
+            stack->HasPlaceForResource(item->ConvertResource))
+            converted = item->GetConvertedResources();
+        std::erase(converted, nullptr);
         if (!converted.empty()) {
             item->Take();
             item->Destroy();
-            for (Resource3D* c : converted)
-                if (c && stack && stack->HasPlaceForResource(c->GetResource())) AddResource(c, StackType::Main, nullptr);
+            for (Resource3D* c : converted) AddResource(c, StackType::Main, nullptr);
         } else if (item && stack && stack->HasPlaceForResource(item->GetResource())) {
             // The usual pass: one item, nothing allocated.
             AddResource(item, StackType::Main, nullptr);
