@@ -1,4 +1,6 @@
 #include "player/PlayerController.h"
+#include <algorithm>
+#include <limits>
 #include <fmt/format.h>
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
@@ -100,9 +102,27 @@ std::shared_ptr<SaveRecord> PlayerController::GetData() {
     if (!Data) return UpgradableBase::GetData();
     Data->resourceCounts.clear();
     if (ListResources* table = moneyModule.listResources)
-        for (const ResourceCount& entry : moneyModule.ResourcesCount()) Data->resourceCounts.push_back(table->ToData(entry));
+        for (const ResourceCount& entry : SettledResourceCounts()) Data->resourceCounts.push_back(table->ToData(entry));
     Data->totalCollectedMoney = TotalCollectedMoneyCount;
     return UpgradableBase::GetData();
+}
+
+std::vector<ResourceCount> PlayerController::SettledResourceCounts() {
+    std::vector<ResourceCount> counts = moneyModule.ResourcesCount();
+    for (const Ref<Resource3D>& landing : _landingItems)
+        if (Resource3D* item = landing.Get()) AddCount(counts, item->GetResource(), 1);
+    OnCountValueInFlight.Invoke(counts);
+    return counts;
+}
+
+void PlayerController::AddCount(std::vector<ResourceCount>& counts, Resource* kind, int n) {
+    if (!kind || n <= 0) return;
+    for (ResourceCount& entry : counts) {
+        if (entry.resource != kind) continue;
+        entry.count = entry.count > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : entry.count + n;
+        return;
+    }
+    counts.emplace_back(kind, n);
 }
 
 std::vector<IUpgradable*> PlayerController::Upgradables() const {
@@ -151,12 +171,17 @@ void PlayerController::AddResource(Resource3D* item, StackType stackType, std::f
         MultiColumnJointStack* stack = player ? player->StackOf(stackType) : nullptr;
         if (!stack || !picked) return;
         Resource* kind = picked->GetResource();
-        const bool placed = stack->AddItemToStack(picked, [self, stackType, kind, onAddResource](IStackable*) {
+        // Listed before it can land (a jump may end at once) and forgotten if the stack refuses it.
+        const bool saved = stackType == StackType::Main;
+        if (saved) player->_landingItems.emplace_back(picked);
+        const bool placed = stack->AddItemToStack(picked, [self, stackType, kind, onAddResource](IStackable* landed) {
             PlayerController* p = self.Get();
             if (!p) return;
+            if (stackType == StackType::Main) p->ForgetLanding(landed);
             p->WalletOf(stackType).AddResource(kind);
             if (onAddResource) onAddResource();
         });
+        if (!placed && saved) player->ForgetLanding(picked);
         if (placed) player->CheckDollarPickup(kind);
     });
 }
@@ -182,15 +207,37 @@ void PlayerController::CheckDollarPickup(Resource* resource) {
 
 IStackable* PlayerController::SpendMoney(Resource* resource, Transform* parent, glm::vec3 localPosition,
                                          std::function<void(IStackable*)> onEndMove, int, bool isPlayAnimation) {
-    moneyModule.SpendMoney(resource);
     MultiColumnJointStack* stack = stackModule.Get();
-    if (!stack) return nullptr;
-    return stack->RemoveItemFromStack(
-        parent, localPosition,
-        [onEndMove](IStackable* item) {
-            if (onEndMove) onEndMove(item);
-        },
-        [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
+    IStackable* removed = nullptr;
+    if (stack)
+        removed = stack->RemoveItemFromStack(
+            parent, localPosition,
+            [onEndMove](IStackable* item) {
+                if (onEndMove) onEndMove(item);
+            },
+            [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
+    // An item taken off while still landing never lands: its unit counts now, then is spent.
+    if (removed && IsLanding(removed)) {
+        ForgetLanding(removed);
+        moneyModule.AddResource(resource);
+    }
+    moneyModule.SpendMoney(resource);
+    return removed;
+}
+
+bool PlayerController::IsLanding(const IStackable* item) const {
+    return std::any_of(_landingItems.begin(), _landingItems.end(), [item](const Ref<Resource3D>& landing) {
+        const Resource3D* r = landing.Get();
+        return r && static_cast<const IStackable*>(r) == item;
+    });
+}
+
+void PlayerController::ForgetLanding(const IStackable* item) {
+    // Destroyed items go too: they will never land.
+    std::erase_if(_landingItems, [item](const Ref<Resource3D>& landing) {
+        const Resource3D* r = landing.Get();
+        return !r || static_cast<const IStackable*>(r) == item;
+    });
 }
 
 bool PlayerController::HasVisualPlaceFor(Resource* kind) const {
@@ -400,12 +447,16 @@ Routine PlayerController::TakeFromStorageRoutine(Ref<Storage> storage) {
         auto* item = dynamic_cast<Resource3D*>(s->Resources.back());
         MultiColumnJointStack* stack = stackModule.Get();
         std::vector<Resource3D*> converted;
-        if (item && AutoConvertPickedResource) converted = item->GetConvertedResources();
+        // Only a conversion that gives something, into a kind the stack can take, replaces the
+        // item: one with no convert kind or no rate stays crypto rather than vanish.
+        if (item && AutoConvertPickedResource && item->ConvertResource && stack &&
+            stack->HasPlaceForResource(item->ConvertResource))
+            converted = item->GetConvertedResources();
+        std::erase(converted, nullptr);
         if (!converted.empty()) {
             item->Take();
             item->Destroy();
-            for (Resource3D* c : converted)
-                if (c && stack && stack->HasPlaceForResource(c->GetResource())) AddResource(c, StackType::Main, nullptr);
+            for (Resource3D* c : converted) AddResource(c, StackType::Main, nullptr);
         } else if (item && stack && stack->HasPlaceForResource(item->GetResource())) {
             // The usual pass: one item, nothing allocated.
             AddResource(item, StackType::Main, nullptr);

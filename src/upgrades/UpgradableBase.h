@@ -64,16 +64,9 @@ public:
     }
     UpgradeButtonType ButtonType() const override { return UpgradeButtonType::Default; }
 
-    // Also makes sure the next level object exists.
-    bool IsAbleToUpgrade() override {
-        if (_level < 0 || _level >= MaxLevel) {
-            if (MaxLevel != -1) return false;
-        } else if (_level < static_cast<int>(UpgradeStages.size()) - 1) {
-            return true;
-        }
-        UpgradeStages.push_back(CreateUpgradeStageInstance());
-        return true;
-    }
+    // A question only: the next level object is made when that level is reached (LevelUp,
+    // SetLevel), so screens may ask every frame without growing the chain.
+    bool IsAbleToUpgrade() override { return MaxLevel == -1 || (_level >= 0 && _level < MaxLevel); }
 
     // Pays the rest of the price from the wallet at once, unit by unit, then levels up.
     void Upgrade(IUpgradePayer& player) override {
