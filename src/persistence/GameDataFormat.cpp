@@ -348,7 +348,7 @@ public:
             throw MapError("the root of the file is not a class object", _g.rootId);
         const SaveSchema& schema = GlobalGameData::RecordSchema();
         if (SaveSchema::SimpleName(root->cls->name) != schema.SimpleName())
-            throw MapError("the root of the file is a " + root->cls->name + ", not a GlobalGameData", root->id);
+            throw MapError("the root of the file is a " + root->cls->name + ", not a " + schema.Name(), root->id);
         auto data = std::make_shared<GlobalGameData>();
         Fill(*root, schema, MembersOf(*root, schema), static_cast<SaveRecord*>(data.get()), 0);
         return data;
@@ -566,8 +566,9 @@ private:
         const Plan& plan = PlanOf(o);
         const NrbfValue* pairs = Slot(o, plan.pairs);
         if (pairs && !pairs->IsNull()) {
-            const NrbfObject& arr = Deref(*pairs, "Dictionary.KeyValuePairs", o.id);
-            if (arr.kind != NrbfObject::Kind::Array) throw MapError("Dictionary.KeyValuePairs is not an array", o.id);
+            const NrbfObject& arr = Deref(*pairs, "the dictionary's pairs", o.id);
+            if (arr.kind != NrbfObject::Kind::Array)
+                throw MapError(std::string("Dictionary.") + Layout::Pairs + " is not an array", o.id);
             d->Reserve(arr.values.size());
             for (const auto& e : arr.values) {
                 const NrbfObject& p = Deref(e, "a dictionary pair", arr.id);
