@@ -2,10 +2,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "bootstrap/SaveRecords.h"
 #include "persistence/GameDataFormat.h"
 #include "persistence/nrbf/NrbfJson.h"
 #include "persistence/nrbf/NrbfReader.h"
 #include "persistence/nrbf/NrbfWriter.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterSaveRecords();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NrbfReadResult r = NrbfReader::Read(data, size);

@@ -67,6 +67,7 @@ GameDataHandler::LoadResult GameDataHandler::LoadData(const std::string& filePat
     }
     r.status = LoadStatus::Loaded;
     r.data = loaded.data;
+    r.notes = std::move(loaded.notes);
     return r;
 }
 

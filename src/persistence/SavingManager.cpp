@@ -1,5 +1,6 @@
 #include "persistence/SavingManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include "core/DebugX.h"
 #include "persistence/GameDataHandler.h"
@@ -93,6 +94,7 @@ void SavingManager::LoadData() {
     _sinceSave = 0.0f;
     switch (read.status) {
         case GameDataHandler::LoadStatus::Loaded: {
+            ReportReplacedValues(read.notes);
             Data = read.data;
             Time.SetLastGameDate(Data->lastGameDate);
             for (SavableEntity* e : TopLevel()) {
@@ -119,6 +121,20 @@ void SavingManager::LoadData() {
             return;
         }
     }
+}
+
+void SavingManager::ReportReplacedValues(const std::vector<GameDataFormat::Note>& notes) {
+    // One line per record field, however many records share the fault.
+    std::vector<std::pair<const GameDataFormat::Note*, int>> fields;
+    for (const auto& n : notes) {
+        if (n.kind != GameDataFormat::Note::Kind::Replaced) continue;
+        auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first->member == n.member; });
+        if (same == fields.end()) fields.emplace_back(&n, 0);
+        else ++same->second;
+    }
+    for (const auto& [note, more] : fields)
+        Debug::LogWarning("Saved value out of range: " + note->text +
+                          (more ? " (and in " + std::to_string(more) + " more records)" : ""));
 }
 
 std::shared_ptr<DataDictionary> SavingManager::GetAllData() {

@@ -186,6 +186,14 @@ TEST(MalformedInput, UnknownRecordClassFailsToLoad) {
     // The same graph with a known record class loads, under any library name.
     auto ok = GameDataFormat::FromGraph(RootWithDictionary(false, "ChunkData"));
     EXPECT_TRUE(ok.ok()) << ok.error;
+    EXPECT_TRUE(ok.notes.empty());
+    // Asked for every note, the members it lacks are named (the root's time, the record's flag).
+    auto explained = GameDataFormat::FromGraph(RootWithDictionary(false, "ChunkData"), true);
+    ASSERT_TRUE(explained.ok()) << explained.error;
+    std::vector<std::string> missing;
+    for (const auto& n : explained.notes)
+        if (n.kind == GameDataFormat::Note::Kind::Missing) missing.push_back(n.member);
+    EXPECT_EQ(missing, (std::vector<std::string>{"GlobalGameData.lastGameDate", "ChunkData.isActive"}));
 }
 
 TEST(MalformedInput, FlippedBytesNeverCrash) {

@@ -97,7 +97,9 @@ TEST_P(PaymentDuration, FinishesWithinItsTimeAtAnEvenPace) {
     EXPECT_GT(boughtAt, 0.0f);
     EXPECT_LT(boughtAt, total + kFrame - 1e-4f);
     // ... and, while each unit has a step or more, not sooner either.
-    if (delay >= kFrame) EXPECT_GE(boughtAt, total - 1e-4f);
+    if (delay >= kFrame) {
+        EXPECT_GE(boughtAt, total - 1e-4f);
+    }
     // Evenly: one step never pays more than a step's worth of units.
     const int perStep = std::max(1, static_cast<int>(std::ceil(kFrame / delay - 1e-4f)));
     std::map<int, int> byStep;
