@@ -121,6 +121,9 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<HingeJoint*> joints;
     std::unordered_map<unsigned long long, Collider*> byId;
+    // Looked up by component; anything whose order reaches Bullet (moving boxes, removing
+    // constraints, writing poses back) walks the join-ordered lists above instead, since
+    // addresses, and so these maps' order, differ from run to run.
     std::map<Collider*, std::unique_ptr<Solo>> solos;
     std::map<Rigidbody*, std::unique_ptr<Body>> bodyEntries;
     std::map<HingeJoint*, std::unique_ptr<Joint>> jointEntries;
@@ -190,9 +193,15 @@ struct PhysicsWorld::Impl {
         jointEntries.erase(it);
     }
 
+    template <class Key, class Entry>
+    static Entry* Find(const std::map<Key*, std::unique_ptr<Entry>>& entries, Key* key) {
+        auto it = entries.find(key);
+        return it == entries.end() ? nullptr : it->second.get();
+    }
+
     void RemoveConstraintsOf(Body* b) {
-        for (auto& [j, e] : jointEntries)
-            if ((e->a == b || e->b == b) && e->constraint) {
+        for (HingeJoint* j : joints)
+            if (Joint* e = Find(jointEntries, j); e && (e->a == b || e->b == b) && e->constraint) {
                 world.removeConstraint(e->constraint.get());
                 e->constraint.reset();
                 e->a = e->b = nullptr;
@@ -551,15 +560,17 @@ struct PhysicsWorld::Impl {
     // --- stepping -----------------------------------------------------------------------------
 
     void SyncIn(float dt) {
-        for (auto& [c, s] : solos) {
-            if (!s->object) continue;
+        for (Collider* c : colliders) {
+            Solo* s = Find(solos, c);
+            if (!s || !s->object) continue;
             const glm::mat4& m = c->transform().localToWorldMatrix();
             if (std::memcmp(&m, &s->lastMatrix, sizeof(glm::mat4)) == 0) continue;
             SetSoloPose(*s);
             world.updateSingleAabb(s->object.get());
         }
-        for (auto& [rb, b] : bodyEntries) {
-            if (!b->body) continue;
+        for (Rigidbody* rb : bodies) {
+            Body* b = Find(bodyEntries, rb);
+            if (!b || !b->body) continue;
             Transform& t = rb->transform();
             const glm::vec3 scale = t.lossyScale();
             if (!Near(scale, b->lastScale, 1e-5f)) {
@@ -608,8 +619,11 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncOut() {
-        for (auto& [rb, b] : bodyEntries) {
-            if (!b->body || b->kinematic) continue;
+        // In join order: where one body's object is nested under another's, which pose is
+        // written first decides where the child ends up.
+        for (Rigidbody* rb : bodies) {
+            Body* b = Find(bodyEntries, rb);
+            if (!b || !b->body || b->kinematic) continue;
             if (!b->body->isActive()) continue;
             const btTransform& w = b->body->getWorldTransform();
             Transform& t = rb->transform();
