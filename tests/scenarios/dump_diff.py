@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints how two scenario dumps differ, one line per changed value, by dotted path.
 
-    dump_diff.py EXPECTED ACTUAL        exit 0 when equal, 1 when they differ
+    dump_diff.py EXPECTED ACTUAL        exit 0 when the files are the same, 1 when they differ
 """
 import difflib
 import json
@@ -51,14 +51,16 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as f:
-        expected = json.load(f)
-    with open(sys.argv[2], encoding="utf-8") as f:
-        actual = json.load(f)
+    with open(sys.argv[1], "rb") as f:
+        expected_bytes = f.read()
+    with open(sys.argv[2], "rb") as f:
+        actual_bytes = f.read()
+    if expected_bytes == actual_bytes:
+        return 0
     out = []
-    walk("", expected, actual, out)
+    walk("", json.loads(expected_bytes), json.loads(actual_bytes), out)
     if not out:
-        print("the values are the same (only the formatting differs)")
+        print("the values are the same; only the formatting differs")
         return 1
     print(f"{len(out)} difference(s), expected -> dump:")
     for line in out[:LIMIT]:
