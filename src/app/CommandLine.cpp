@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
+#include <optional>
 #include <string>
 #include <vector>
 #include "app/GameRuntime.h"
 #include "app/GameScenarioHost.h"
+#include "app/HeadlessClock.h"
 #include "content/DefaultWorld.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveTool.h"
@@ -24,11 +26,12 @@
 
 namespace {
 
-int RunHeadlessFrames(int frames) {
+int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart) {
     Scene scene;
     Scene::SetCurrent(&scene);
     {
         FrameDriver driver(scene);
+        const HeadlessClock clock(clockStart, [] { return static_cast<double>(Time::unscaledTime()); });
         GameRuntime::BuildScene(scene, driver);
         driver.Run(frames);
         // The save and other quit handlers run while the scene is still whole.
@@ -100,6 +103,17 @@ int RunCommandLine(int argc, char** argv) {
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
+    std::string clockText;
+    app.add_option("--clock", clockText,
+                   "Start the game's clock here in a headless run (local time; saves are stamped and offline "
+                   "production measured by it)")
+        ->type_name(HeadlessClock::kFormat)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string why;
+                return HeadlessClock::Parse(text, why) ? std::string() : why;
+            },
+            ""));
     std::string settingsUrl;
     app.add_option("--settings-url", settingsUrl, "Fetch the remote settings document from this http(s) address");
     bool verbose = false;
@@ -130,6 +144,14 @@ int RunCommandLine(int argc, char** argv) {
         window.height = static_cast<int>(std::lround(window.width * static_cast<double>(kDefaultHeight) / kDefaultWidth));
     if (heightOption->count() > 0 && widthOption->count() == 0)
         window.width = static_cast<int>(std::lround(window.height * static_cast<double>(kDefaultWidth) / kDefaultHeight));
+    if (!clockText.empty()) {
+        if (!headless) {
+            std::fprintf(stderr, "coinstack: --clock needs --headless\n");
+            return 2;
+        }
+        std::string why;
+        script.clock = HeadlessClock::Parse(clockText, why);
+    }
     if (!settingsUrl.empty()) {
         std::string why;
         if (!GameSettingsLoader::IsAcceptedUrl(settingsUrl, why)) {
@@ -152,7 +174,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunHeadlessScript(script);
     }
-    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames);
+    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock);
     window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
     window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
     if (GameRuntime::HasWorldBuilder())

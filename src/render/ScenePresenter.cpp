@@ -37,8 +37,9 @@ bool ScenePresenter::Init(SDL_Window* window, void* glContext, Scene& scene, con
     io.FontDefault = _font.FontFor(18.0f);
     if (!_renderer.Init(error)) return false;
     const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-    Log::Write(LogLevel::Info, fmt::format("OpenGL renderer: {}{}", name ? name : "unknown",
-                                           _renderer.softwareRasteriser() ? " (software: planar shadows)" : ""));
+    _rendererDescription = fmt::format("{}{}", name ? name : "unknown",
+                                       _renderer.softwareRasteriser() ? " (software: planar shadows)" : "");
+    Log::Write(LogLevel::Info, "OpenGL renderer: " + _rendererDescription);
     return true;
 }
 

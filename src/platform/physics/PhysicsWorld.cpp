@@ -121,9 +121,15 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<HingeJoint*> joints;
     std::unordered_map<unsigned long long, Collider*> byId;
+    // Looked up by component; anything whose order reaches Bullet (moving boxes, removing
+    // constraints, writing poses back) walks the join order instead, since addresses, and so
+    // these maps' order, differ from run to run.
     std::map<Collider*, std::unique_ptr<Solo>> solos;
     std::map<Rigidbody*, std::unique_ptr<Body>> bodyEntries;
     std::map<HingeJoint*, std::unique_ptr<Joint>> jointEntries;
+    // The entries above in join order, made by each rebuild (a step rebuilds first when dirty).
+    std::vector<Solo*> soloOrder;
+    std::vector<Body*> bodyOrder;
     std::vector<SpringChain> chains;
     std::vector<PairKey> overlaps;  // sorted
     std::vector<PairKey> scratch;
@@ -190,9 +196,15 @@ struct PhysicsWorld::Impl {
         jointEntries.erase(it);
     }
 
+    template <class Key, class Entry>
+    static Entry* Find(const std::map<Key*, std::unique_ptr<Entry>>& entries, Key* key) {
+        auto it = entries.find(key);
+        return it == entries.end() ? nullptr : it->second.get();
+    }
+
     void RemoveConstraintsOf(Body* b) {
-        for (auto& [j, e] : jointEntries)
-            if ((e->a == b || e->b == b) && e->constraint) {
+        for (HingeJoint* j : joints)
+            if (Joint* e = Find(jointEntries, j); e && (e->a == b || e->b == b) && e->constraint) {
                 world.removeConstraint(e->constraint.get());
                 e->constraint.reset();
                 e->a = e->b = nullptr;
@@ -456,6 +468,8 @@ struct PhysicsWorld::Impl {
 
         // Which colliders ride on which body.
         std::map<Rigidbody*, std::vector<Collider*>> owned;
+        soloOrder.clear();
+        bodyOrder.clear();
         for (Collider* c : colliders) {
             if (Rigidbody* rb = OwnerOf(c)) {
                 owned[rb].push_back(c);
@@ -467,11 +481,13 @@ struct PhysicsWorld::Impl {
                     s->collider = c;
                 }
                 if (s->version != c->shapeVersion()) BuildSolo(*s);
+                soloOrder.push_back(s.get());
             }
         }
         // In the order the bodies joined: the solver's results depend on the order it meets them.
         for (Rigidbody* rb : bodies) {
             auto& b = bodyEntries[rb];
+            bodyOrder.push_back(b.get());
             std::vector<Collider*>& mine = owned[rb];
             bool same = mine.size() == b->colliders.size();
             for (std::size_t i = 0; same && i < mine.size(); ++i)
@@ -551,16 +567,17 @@ struct PhysicsWorld::Impl {
     // --- stepping -----------------------------------------------------------------------------
 
     void SyncIn(float dt) {
-        for (auto& [c, s] : solos) {
+        for (Solo* s : soloOrder) {
             if (!s->object) continue;
+            Collider* c = s->collider;
             const glm::mat4& m = c->transform().localToWorldMatrix();
             if (std::memcmp(&m, &s->lastMatrix, sizeof(glm::mat4)) == 0) continue;
             SetSoloPose(*s);
             world.updateSingleAabb(s->object.get());
         }
-        for (auto& [rb, b] : bodyEntries) {
+        for (Body* b : bodyOrder) {
             if (!b->body) continue;
-            Transform& t = rb->transform();
+            Transform& t = b->rb->transform();
             const glm::vec3 scale = t.lossyScale();
             if (!Near(scale, b->lastScale, 1e-5f)) {
                 b->shape()->setLocalScaling(Bt(scale));
@@ -608,10 +625,13 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncOut() {
-        for (auto& [rb, b] : bodyEntries) {
+        // In join order: where one body's object is nested under another's, which pose is
+        // written first decides where the child ends up.
+        for (Body* b : bodyOrder) {
             if (!b->body || b->kinematic) continue;
             if (!b->body->isActive()) continue;
             const btTransform& w = b->body->getWorldTransform();
+            Rigidbody* rb = b->rb;
             Transform& t = rb->transform();
             t.SetPosition(Glm(w.getOrigin()));
             t.SetRotation(Glm(w.getRotation()));
