@@ -1,0 +1,104 @@
+// The default world as a player meets it: what is served, shown and pointed at while playing.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <unistd.h>
+#include "app/GameRuntime.h"
+#include "app/GameScenarioHost.h"
+#include "content/DefaultWorld.h"
+#include "core/CurrencyType.h"
+#include "core/GameController.h"
+#include "core/ListResources.h"
+#include "core/Resource.h"
+#include "persistence/DateTime.h"
+#include "platform/Application.h"
+#include "platform/DataFolder.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/input/FixedJoystick.h"
+#include "player/PlayerController.h"
+#include "player/StackType.h"
+#include "production/ExchangeModule.h"
+#include "world/Bank.h"
+#include "world/Building.h"
+
+namespace {
+
+struct Playing : ::testing::Test {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("content_playing_" + std::to_string(::getpid()));
+    DateTime now = DateTime::FromParts(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Local);
+    std::unique_ptr<GameScenarioHost> host;
+    double played = 0.0;
+
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        GameRuntimeOptions o;
+        o.dataDir = folder.string();
+        o.seed = 1;
+        GameRuntime::Configure(o);
+        GameRuntime::SetWorldBuilder(&BuildDefaultWorld);
+        DateTime::SetNowProvider([this] { return now + TimeSpan::FromSeconds(played); });
+        Application::Reset();
+        host = std::make_unique<GameScenarioHost>();
+        Seconds(0.1f);
+        ASSERT_TRUE(host->game());
+    }
+    void TearDown() override {
+        host.reset();
+        Application::Reset();
+        DateTime::SetNowProvider({});
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(folder);
+    }
+    void Seconds(float s) {
+        const int frames = static_cast<int>(s * 30.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            host->StepFrame();
+            played += host->FrameDelta();
+        }
+    }
+    PlayerController* player() { return host->scene().FindObjectOfType<PlayerController>(true); }
+    Building* Find(const std::string& path) {
+        GameObject* go = host->scene().Find(path);
+        return go ? go->GetComponent<Building>() : nullptr;
+    }
+    Resource* Kind(CurrencyType type) { return ListResources::Instance()->GetResource(type); }
+    int Count(CurrencyType type) { return player()->GetCount(Kind(type)); }
+    // Steers the joystick straight at the target until the player stands on it.
+    void WalkTo(glm::vec3 target) {
+        FixedJoystick* j = host->joystick();
+        for (int i = 0; i < 30 * 20; ++i) {
+            glm::vec3 d = target - *host->PlayerPosition();
+            d.y = 0;
+            if (glm::length(d) < 0.3f) break;
+            j->InjectDirection(glm::normalize(glm::vec2(d.x, d.z)));
+            Seconds(1.0f / 30.0f);
+        }
+        j->InjectRelease();
+        Seconds(1.0f / 30.0f);
+    }
+};
+
+TEST_F(Playing, TheBankServesThePlayerWhoBoughtItStandingOnItsCounter) {
+    Find("Room0/FarmBitcoin")->FreeUpgrade();
+    Seconds(0.1f);
+    for (int i = 0; i < 5; ++i) player()->AddResource(Kind(CurrencyType::Exchange), StackType::Main, nullptr);
+    Seconds(1.0f);
+    ASSERT_EQ(Count(CurrencyType::Exchange), 5);
+    auto* bank = dynamic_cast<Bank*>(Find("Room0/Bank"));
+    ASSERT_TRUE(bank && bank->IsOpen());
+    const int price = bank->CurrentPrice();
+    const int dollars = Count(CurrencyType::Dollar);
+    ASSERT_GE(dollars, price);
+
+    // The pad is the counter's spot: pay for the bank there and stay.
+    WalkTo(bank->BuyTriggerTransform()->position());
+    Seconds(3.0f);
+    ASSERT_TRUE(bank->IsActive());
+    Seconds(8.0f);
+    const int rate = bank->GetExchangeRate(Kind(CurrencyType::Exchange));
+    EXPECT_EQ(Count(CurrencyType::Exchange), 0) << "served without stepping out and back in";
+    EXPECT_EQ(Count(CurrencyType::Dollar), dollars - price + 5 * rate);
+}
+
+}  // namespace
