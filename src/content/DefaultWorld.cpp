@@ -320,7 +320,8 @@ void BuildBankLook(Scene& scene, Transform* active, bool secondRoom) {
                             glm::vec3(0.2f, 0.15f, 0.0f));
     coin->transform().SetLocalEulerAngles({90, 0, 0});
     coin->AddComponent<Spinner>();
-    Prop(scene, "Counter", MeshKind::Box, {0, 0.4f, -1.1f}, {1.6f, 0.8f, 0.45f}, Hex(0x6D597A), active);
+    // Right before the columns, so the exchange spot in front of it stays clear.
+    Prop(scene, "Counter", MeshKind::Box, {0, 0.35f, -0.5f}, {1.6f, 0.7f, 0.3f}, Hex(0x6D597A), active);
     Blocker(scene, "VaultBlock", {0, 0.8f, 0.8f}, {1.9f, 1.6f, 1.9f}, active);
 }
 
@@ -341,6 +342,31 @@ void BuildStationLook(Scene& scene, Transform* active) {
     gear->AddComponent<Spinner>()->degreesPerSecond = 40.0f;
     Prop(scene, "Arrow", MeshKind::Cone, {0, 2.4f, 0.6f}, {0.7f, 0.8f, 0.7f}, Hex(0xF9C74F), active, 0.5f, glm::vec3(0.25f, 0.2f, 0));
     Prop(scene, "Shoe", MeshKind::Capsule, {0, 0.8f, 0.6f}, {0.5f, 0.4f, 0.9f}, Hex(0xF94144), active);
+}
+
+// Painted on the floor where the bank's pad was, shown once the bank is bought: a solid gold
+// frame (unlike the dashed outline of a spot for sale) with a dollar sign, so the player knows
+// where to stand to turn coins into dollars.
+void BuildExchangeSpot(Scene& scene, Transform* active, glm::vec3 at) {
+    const float s = 1.6f, t = 0.12f;
+    const glm::vec4 gold = Hex(0xF9C74F);
+    GameObject* spot = scene.CreateGameObject("ExchangeSpot", active);
+    spot->transform().SetLocalPosition(at);
+    Transform* st = &spot->transform();
+    Prop(scene, "Fill", MeshKind::Box, {0, 0.012f, 0}, {s, 0.01f, s}, Hex(0xF9C74F, 0.35f), st);
+    Prop(scene, "Edge", MeshKind::Box, {0, 0.02f, s * 0.5f}, {s + t, 0.02f, t}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {0, 0.02f, -s * 0.5f}, {s + t, 0.02f, t}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {s * 0.5f, 0.02f, 0}, {t, 0.02f, s}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {-s * 0.5f, 0.02f, 0}, {t, 0.02f, s}, gold, st);
+    GameObject* sign = scene.CreateGameObject("Sign", st);
+    sign->transform().SetLocalPosition({0, 0.03f, 0});
+    sign->transform().SetLocalEulerAngles({90, 0, 0});
+    auto* text = sign->AddComponent<TextMesh>();
+    text->text = "$";
+    text->characterSize = 1.1f;
+    text->billboard = false;
+    text->color = Hex(0x2D6A4F);
+    text->outline = false;
 }
 
 // The bank's counter: standing on the spot where its pad was exchanges the carried crypto.
@@ -410,6 +436,8 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         Bank* bank = parts.root->AddComponent<Bank>();
         bank->ConfigIndex = site.configIndex;
         bank->exchangeModule = BuildExchanger(w, parts.root, padAt);
+        // In front of the counter, inside the exchange zone around the old pad.
+        BuildExchangeSpot(scene, active, padAt + glm::vec3(0, 0, -0.45f));
         bank->UpgradableObjects = {bank->exchangeModule, bank->exchangeModule->ExchangeRate()};
         b = bank;
     } else if (site.kind == SiteKind::Door) {

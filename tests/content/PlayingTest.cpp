@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
 #include "player/PlayerController.h"
@@ -22,6 +23,24 @@
 #include "world/Building.h"
 
 namespace {
+
+// Whether something under `root` is drawn flat on the floor right under `point`.
+bool FloorMarkUnder(GameObject& root, glm::vec3 point) {
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (!r->gameObject().activeInHierarchy() || !r->sharedMesh || !r->material()) continue;
+        Bounds world{glm::vec3(1e9f), glm::vec3(-1e9f)};
+        const Bounds& b = r->sharedMesh->bounds;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+            world.Encapsulate(glm::vec3(r->transform().localToWorldMatrix() * glm::vec4(corner, 1.0f)));
+        }
+        const bool flatOnFloor = world.max.y < 0.1f && world.size().y < 0.06f;
+        if (flatOnFloor && r->material()->color.w > 0.2f && point.x > world.min.x && point.x < world.max.x &&
+            point.z > world.min.z && point.z < world.max.z)
+            return true;
+    }
+    return false;
+}
 
 struct Playing : ::testing::Test {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("content_playing_" + std::to_string(::getpid()));
@@ -99,6 +118,25 @@ TEST_F(Playing, TheBankServesThePlayerWhoBoughtItStandingOnItsCounter) {
     const int rate = bank->GetExchangeRate(Kind(CurrencyType::Exchange));
     EXPECT_EQ(Count(CurrencyType::Exchange), 0) << "served without stepping out and back in";
     EXPECT_EQ(Count(CurrencyType::Dollar), dollars - price + 5 * rate);
+}
+
+TEST_F(Playing, TheExchangeSpotStaysMarkedOnTheFloorOnceThePadIsGone) {
+    for (Building* b : host->game()->allBuildings) {
+        auto* bank = dynamic_cast<Bank*>(b);
+        if (!bank) {
+            b->FreeUpgrade();
+            Seconds(0.1f);
+            continue;
+        }
+        SCOPED_TRACE(bank->gameObject().Path());
+        ASSERT_TRUE(bank->IsOpen());
+        const glm::vec3 spot = bank->exchangeModule->transform().position();
+        EXPECT_TRUE(FloorMarkUnder(bank->gameObject(), spot)) << "the pad marks it before purchase";
+        bank->FreeUpgrade();
+        Seconds(0.1f);
+        ASSERT_FALSE(bank->buyTrigger->gameObject().activeInHierarchy());
+        EXPECT_TRUE(FloorMarkUnder(bank->gameObject(), spot)) << "and a marking once bought";
+    }
 }
 
 }  // namespace
