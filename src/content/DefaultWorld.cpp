@@ -174,6 +174,12 @@ SiteParts SiteRoot(Scene& scene, const SiteLayout& site, Transform* room) {
 void WireLooks(Building* b, const SiteParts& parts, const PadParts& pad) {
     b->openBuilding = parts.open;
     b->buyTrigger = pad.trigger;
+    // The guide arrow leads to whatever the opening order offers next, until it is bought.
+    b->isActivatePlayerArrow = true;
+    // Paid notes fly from the pad into the middle of where the building stands.
+    GameObject* take = parts.root->scene().CreateGameObject("TakeResource", &parts.root->transform());
+    take->transform().SetLocalPosition({0, 0.8f, 0.6f});
+    b->baseTakeResource = &take->transform();
     b->visualModule.inactiveVisual = parts.inactive;
     b->visualModule.activeVisual = parts.active;
     b->visualModule.tbPrice = pad.price;

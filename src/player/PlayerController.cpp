@@ -5,6 +5,7 @@
 #include "core/Resource.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/tween/Tweens.h"
@@ -187,12 +188,37 @@ IStackable* PlayerController::SpendMoney(Resource* resource, Transform* parent, 
     moneyModule.SpendMoney(resource);
     MultiColumnJointStack* stack = stackModule.Get();
     if (!stack) return nullptr;
-    return stack->RemoveItemFromStack(
+    // A unit past the visible pile is only a number: the stack hands it over at once, with no item.
+    auto countedOnly = std::make_shared<bool>(false);
+    IStackable* removed = stack->RemoveItemFromStack(
         parent, localPosition,
-        [onEndMove](IStackable* item) {
+        [onEndMove, countedOnly](IStackable* item) {
+            if (!item) *countedOnly = true;
             if (onEndMove) onEndMove(item);
         },
         [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
+    if (!removed && *countedOnly && parent && isPlayAnimation) FlyStandIn(resource, parent, localPosition);
+    return removed;
+}
+
+// A note still leaves the pile for a counted unit, so a payment from a big wallet is seen going
+// in. One per frame at most: a payment of thousands costs no more than one of thirty.
+void PlayerController::FlyStandIn(Resource* resource, Transform* parent, glm::vec3 localPosition) {
+    if (_standInFrame == Time::frameCount()) return;
+    MultiColumnJointStack* stack = stackModule.Get();
+    Transform* from = nullptr;
+    for (JointStackColumn* c : stack->Columns)
+        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back()) from = &c->Items.back()->GetTransform();
+    if (!from || !from->gameObject().activeInHierarchy()) return;
+    Resource3D* note = resource->SpawnResource<Resource3D>(*from, LastChunk());
+    if (!note) return;
+    _standInFrame = Time::frameCount();
+    note->SetActivePhysics(false);
+    note->DisableTrigger();
+    Ref<Resource3D> flying(note);
+    note->LocalJumpAlignment(parent, localPosition, [flying] {
+        if (Resource3D* n = flying.Get()) n->Destroy();
+    });
 }
 
 bool PlayerController::HasVisualPlaceFor(Resource* kind) const {

@@ -157,8 +157,10 @@ private:
     MultiColumnJointStack* StackOf(StackType type) const;
     MoneyModule& WalletOf(StackType type);
     void SetJoystickActive(bool isActive);
+    void FlyStandIn(Resource* resource, Transform* parent, glm::vec3 localPosition);
 
     Ref<FixedJoystick> _joystick;
+    long long _standInFrame = -1;
     RoutineHandle _takeFromStorageRoutine;
     bool _isCanFillProgress = true;
     EventHandlerId _startMoveId = 0, _stopMoveId = 0, _moveId = 0;

@@ -227,9 +227,16 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     // Arrow at the feet.
     GameObject* arrowObject = scene.CreateGameObject("Arrow", rt);
     auto* arrow = arrowObject->AddComponent<PlayerArrow>();
-    GameObject* arrowVisual = Part(scene, "ArrowVisual", &arrowObject->transform(), MeshKind::Cone, {0, 0.06f, 1.25f},
-                                   {0.55f, 0.9f, 0.08f}, Rgb(0xFFE45C), 0.5f);
-    arrowVisual->transform().SetLocalEulerAngles({90, 0, 0});
+    // Flat on the floor ahead of the feet: a head and a shaft, bright enough to read over any tile.
+    GameObject* arrowVisual = scene.CreateGameObject("ArrowVisual", &arrowObject->transform());
+    arrowVisual->transform().SetLocalPosition({0, 0.06f, 1.5f});
+    GameObject* head = Part(scene, "Head", &arrowVisual->transform(), MeshKind::Cone, {0, 0, 0.35f}, {0.8f, 0.7f, 0.08f},
+                            Rgb(0xFFE45C), 0.5f);
+    head->transform().SetLocalEulerAngles({90, 0, 0});
+    GameObject* shaft = Part(scene, "Shaft", &arrowVisual->transform(), MeshKind::Box, {0, 0, -0.25f}, {0.28f, 0.06f, 0.6f},
+                             Rgb(0xFFE45C), 0.5f);
+    for (GameObject* part : {head, shaft})
+        part->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.3f, 0.05f);
     arrowVisual->SetActive(false);
     arrow->visual = arrowVisual;
     arrow->minDistance = 2.5f;

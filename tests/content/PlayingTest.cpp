@@ -16,7 +16,9 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
+#include "player/PlayerArrow.h"
 #include "player/PlayerController.h"
+#include "player/Resource3D.h"
 #include "player/StackType.h"
 #include "production/ExchangeModule.h"
 #include "world/Bank.h"
@@ -137,6 +139,44 @@ TEST_F(Playing, TheExchangeSpotStaysMarkedOnTheFloorOnceThePadIsGone) {
         ASSERT_FALSE(bank->buyTrigger->gameObject().activeInHierarchy());
         EXPECT_TRUE(FloorMarkUnder(bank->gameObject(), spot)) << "and a marking once bought";
     }
+}
+
+TEST_F(Playing, TheGuideArrowPointsAtWhatOpensNextUntilItIsBought) {
+    PlayerArrow* arrow = player()->playerArrow.Get();
+    ASSERT_TRUE(arrow && arrow->visual);
+    Building* farm = Find("Room0/FarmBitcoin");
+    EXPECT_EQ(arrow->Target(), farm->BuyTriggerTransform());
+    EXPECT_TRUE(arrow->visual->activeSelf()) << "shown while the pad is far";
+    farm->FreeUpgrade();
+    Seconds(0.1f);
+    EXPECT_EQ(arrow->Target(), Find("Room0/Bank")->BuyTriggerTransform()) << "on to the next tier";
+    for (Building* b : host->game()->allBuildings) {
+        if (!b->IsActive()) b->FreeUpgrade();
+        Seconds(0.1f);
+    }
+    EXPECT_EQ(arrow->Target(), nullptr);
+    EXPECT_FALSE(arrow->visual->activeSelf()) << "nothing left to buy";
+}
+
+TEST_F(Playing, PaidNotesFlyIntoTheBuildingAndVanishThere) {
+    Building* farm = Find("Room0/FarmBitcoin");
+    Transform* into = farm->baseTakeResource;
+    ASSERT_TRUE(into);
+    glm::vec3 offset = into->position() - farm->transform().position();
+    offset.y = 0;
+    EXPECT_LT(glm::length(offset), 1.5f) << "inside the building's spot";
+    ASSERT_GT(Count(CurrencyType::Dollar), farm->CurrentPrice() + 10) << "most units are counted, not shown";
+
+    WalkTo(farm->BuyTriggerTransform()->position());
+    int mostInFlight = 0;
+    for (int frame = 0; frame < 60 && farm->CurrentLevel() == 0; ++frame) {
+        Seconds(1.0f / 30.0f);
+        mostInFlight = std::max(mostInFlight, static_cast<int>(into->gameObject().GetComponentsInChildren<Resource3D>().size()));
+    }
+    ASSERT_EQ(farm->CurrentLevel(), 1);
+    EXPECT_GE(mostInFlight, 5) << "a stream of notes, not one";
+    Seconds(1.0f);
+    EXPECT_TRUE(into->gameObject().GetComponentsInChildren<Resource3D>().empty()) << "every note vanished on arrival";
 }
 
 }  // namespace
