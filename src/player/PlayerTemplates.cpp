@@ -30,6 +30,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerProgress.h"
 #include "player/ResourceItemTemplates.h"
+#include "player/StackCountView.h"
 #include "player/StackCounter.h"
 #include "player/TriggerModule.h"
 
@@ -121,9 +122,11 @@ MultiColumnJointStack* BuildStack(Scene& scene, const char* name, Transform* par
 MoneyDisplay* PlayerTemplates::BuildMoneyDisplay(Scene& scene, Transform* canvas, const char* name) {
     GameObject* go = scene.CreateGameObject(name, canvas);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorPoint({0, 1}, {36, -40}, {320, 600});
+    // Under the top row, which holds the room's title.
+    rt->SetAnchorPoint({0, 1}, {36, -136}, {320, 600});
     auto* display = go->AddComponent<MoneyDisplay>();
-    display->counterStep = {0, -112};
+    display->counterStep = {0, -108};
+    display->hideEmptyCounters = true;
     display->canvasMoneyTemplate = [](Scene& s, Transform* parent) {
         GameObject* counter = s.CreateGameObject("CanvasMoney", parent);
         auto* crt = counter->AddComponent<RectTransform>();
@@ -260,6 +263,12 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     barView->width = 1.0f;
     frame->SetActive(false);
 
+    for (MultiColumnJointStack* carried : {stack, rainStack}) {
+        auto* counts = carried->gameObject().AddComponent<StackCountView>();
+        counts->stack = carried;
+        counts->yieldTo = frame;
+    }
+
     // Movement and the controller.
     auto* move = root->AddComponent<MoveCCModule>();
     move->characterController = cc;
@@ -280,8 +289,11 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     player->moneyModule.mainResource = dollar;
     player->cashRainMoneyModule.listResources = table;
     if (o.canvas) {
-        player->moneyModule.moneyDisplay = BuildMoneyDisplay(scene, o.canvas, "MoneyDisplay");
+        MoneyDisplay* main = BuildMoneyDisplay(scene, o.canvas, "MoneyDisplay");
+        player->moneyModule.moneyDisplay = main;
         MoneyDisplay* rain = BuildMoneyDisplay(scene, o.canvas, "CashRainMoneyDisplay");
+        // Dollars stay listed at 0: they are what everything costs.
+        main->alwaysShown = rain->alwaysShown = dollar;
         player->cashRainMoneyModule.moneyDisplay = rain;
         rain->gameObject().SetActive(false);
     }
