@@ -27,6 +27,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "production/ExchangeModule.h"
 #include "screens/NoticeBanner.h"
 #include "production/ExchangerRate.h"
@@ -38,6 +41,7 @@
 #include "production/Storage.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
+#include "player/PlayerData.h"
 #include "player/PlayerTemplates.h"
 #include "screens/CanvasController.h"
 #include "world/BuyTrigger.h"
@@ -80,6 +84,47 @@ public:
     }
 };
 
+const char* RoomTitleText(int configIndex) { return configIndex == 0 ? "CRYPTO MINE" : "CRYPTO MINE 2"; }
+
+// The top row of the screen names the room the player stands in; the money bar sits below it,
+// so nothing drawn in the world can hide the name.
+class RoomTitle : public Component {
+public:
+    Ref<PlayerController> player;
+    Ref<Text> label;
+    std::vector<std::string> titles;
+
+    void LateUpdate() override {
+        PlayerController* p = player.Get();
+        Text* t = label.Get();
+        if (!p || !t || !p->Data) return;
+        const int room = p->Data->lastChunkIndex;
+        if (room >= 0 && room < static_cast<int>(titles.size()) && t->text != titles[static_cast<std::size_t>(room)])
+            t->text = titles[static_cast<std::size_t>(room)];
+    }
+};
+
+void BuildRoomTitle(Scene& scene, Transform* canvas, PlayerController* player) {
+    GameObject* go = scene.CreateGameObject("RoomTitle", canvas);
+    go->AddComponent<RectTransform>()->SetAnchorPoint({0.5f, 1.0f}, {0, -30}, {620, 88});
+    auto* bg = go->AddComponent<Image>();
+    bg->sprite = Sprite::Named("title", SpriteShape::RoundedRectangle, 44);
+    bg->color = Hex(0x1D3557, 0.55f);
+    bg->raycastTarget = false;
+    GameObject* textGo = scene.CreateGameObject("Text", &go->transform());
+    textGo->AddComponent<RectTransform>()->StretchToParent();
+    auto* text = textGo->AddComponent<Text>();
+    text->fontSize = 54;
+    text->bold = true;
+    text->bestFit = true;
+    text->color = Hex(0xFFFFFF);
+    auto* title = go->AddComponent<RoomTitle>();
+    title->player = player;
+    title->label = text;
+    for (const RoomLayout& r : WorldLayout::Rooms()) title->titles.emplace_back(RoomTitleText(r.configIndex));
+    text->text = title->titles.empty() ? std::string() : title->titles.front();
+}
+
 struct WorldParts {
     Scene& scene;
     WorldResources* resources;
@@ -112,6 +157,23 @@ struct PadParts {
     TextMesh* price;
 };
 
+// Prices are paid in dollars, so the pad shows them with the dollar sign; the building keeps
+// writing the bare number into its own label, which is not drawn.
+class PriceTag : public Component {
+public:
+    Ref<TextMesh> price;
+    Ref<TextMesh> shown;
+    std::string currency = "$";
+
+    void LateUpdate() override {
+        TextMesh* from = price.Get();
+        TextMesh* to = shown.Get();
+        if (!from || !to) return;
+        std::string text = from->text.empty() ? std::string() : currency + from->text;
+        if (to->text != text) to->text = std::move(text);
+    }
+};
+
 PadParts BuildPad(Scene& scene, Transform* parent, glm::vec3 local, glm::vec4 colour, const std::string& icon) {
     GameObject* pad = Prop(scene, "BuyPad", MeshKind::Box, local + glm::vec3(0, 0.04f, 0), {1.8f, 0.08f, 1.8f}, colour, parent, 0.4f);
     auto* zone = pad->AddComponent<BoxCollider>();
@@ -122,8 +184,13 @@ PadParts BuildPad(Scene& scene, Transform* parent, glm::vec3 local, glm::vec4 co
     GameObject* label = scene.CreateGameObject("Price", parent);
     label->transform().SetLocalPosition(local + glm::vec3(0, 0.35f, -0.1f));
     auto* text = label->AddComponent<TextMesh>();
-    text->characterSize = 0.5f;
-    text->color = Hex(0xFFFFFF);
+    text->SetEnabled(false);
+    auto* tagText = label->AddComponent<TextMesh>();
+    tagText->characterSize = 0.5f;
+    tagText->color = Hex(0xFFFFFF);
+    auto* tag = label->AddComponent<PriceTag>();
+    tag->price = text;
+    tag->shown = tagText;
     GameObject* iconLabel = scene.CreateGameObject("Icon", parent);
     iconLabel->transform().SetLocalPosition(local + glm::vec3(0, 0.95f, 0.2f));
     auto* iconText = iconLabel->AddComponent<TextMesh>();
@@ -174,6 +241,12 @@ SiteParts SiteRoot(Scene& scene, const SiteLayout& site, Transform* room) {
 void WireLooks(Building* b, const SiteParts& parts, const PadParts& pad) {
     b->openBuilding = parts.open;
     b->buyTrigger = pad.trigger;
+    // The guide arrow leads to whatever the opening order offers next, until it is bought.
+    b->isActivatePlayerArrow = true;
+    // Paid notes fly from the pad into the middle of where the building stands.
+    GameObject* take = parts.root->scene().CreateGameObject("TakeResource", &parts.root->transform());
+    take->transform().SetLocalPosition({0, 0.8f, 0.6f});
+    b->baseTakeResource = &take->transform();
     b->visualModule.inactiveVisual = parts.inactive;
     b->visualModule.activeVisual = parts.active;
     b->visualModule.tbPrice = pad.price;
@@ -240,7 +313,8 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
 
     // Before purchase: the outline and the pad with the price.
     BuildSpotLook(scene, &parts.inactive->transform(), {3.9f, 3.8f}, accent);
-    PadParts pad = BuildPad(scene, &parts.inactive->transform(), {0, 0, -0.6f}, Hex(0x4FB0C6), KindTicker(site.kindNumber));
+    PadParts pad = BuildPad(scene, &parts.inactive->transform(), {0, 0, -0.6f}, Hex(0x4FB0C6),
+                            std::string(KindTicker(site.kindNumber)) + " FARM");
 
     Farm* farm = parts.root->AddComponent<Farm>();
     farm->priority = site.priority;
@@ -320,7 +394,8 @@ void BuildBankLook(Scene& scene, Transform* active, bool secondRoom) {
                             glm::vec3(0.2f, 0.15f, 0.0f));
     coin->transform().SetLocalEulerAngles({90, 0, 0});
     coin->AddComponent<Spinner>();
-    Prop(scene, "Counter", MeshKind::Box, {0, 0.4f, -1.1f}, {1.6f, 0.8f, 0.45f}, Hex(0x6D597A), active);
+    // Right before the columns, so the exchange spot in front of it stays clear.
+    Prop(scene, "Counter", MeshKind::Box, {0, 0.35f, -0.5f}, {1.6f, 0.7f, 0.3f}, Hex(0x6D597A), active);
     Blocker(scene, "VaultBlock", {0, 0.8f, 0.8f}, {1.9f, 1.6f, 1.9f}, active);
 }
 
@@ -341,6 +416,31 @@ void BuildStationLook(Scene& scene, Transform* active) {
     gear->AddComponent<Spinner>()->degreesPerSecond = 40.0f;
     Prop(scene, "Arrow", MeshKind::Cone, {0, 2.4f, 0.6f}, {0.7f, 0.8f, 0.7f}, Hex(0xF9C74F), active, 0.5f, glm::vec3(0.25f, 0.2f, 0));
     Prop(scene, "Shoe", MeshKind::Capsule, {0, 0.8f, 0.6f}, {0.5f, 0.4f, 0.9f}, Hex(0xF94144), active);
+}
+
+// Painted on the floor where the bank's pad was, shown once the bank is bought: a solid gold
+// frame (unlike the dashed outline of a spot for sale) with a dollar sign, so the player knows
+// where to stand to turn coins into dollars.
+void BuildExchangeSpot(Scene& scene, Transform* active, glm::vec3 at) {
+    const float s = 1.6f, t = 0.12f;
+    const glm::vec4 gold = Hex(0xF9C74F);
+    GameObject* spot = scene.CreateGameObject("ExchangeSpot", active);
+    spot->transform().SetLocalPosition(at);
+    Transform* st = &spot->transform();
+    Prop(scene, "Fill", MeshKind::Box, {0, 0.012f, 0}, {s, 0.01f, s}, Hex(0xF9C74F, 0.35f), st);
+    Prop(scene, "Edge", MeshKind::Box, {0, 0.02f, s * 0.5f}, {s + t, 0.02f, t}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {0, 0.02f, -s * 0.5f}, {s + t, 0.02f, t}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {s * 0.5f, 0.02f, 0}, {t, 0.02f, s}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {-s * 0.5f, 0.02f, 0}, {t, 0.02f, s}, gold, st);
+    GameObject* sign = scene.CreateGameObject("Sign", st);
+    sign->transform().SetLocalPosition({0, 0.03f, 0});
+    sign->transform().SetLocalEulerAngles({90, 0, 0});
+    auto* text = sign->AddComponent<TextMesh>();
+    text->text = "$";
+    text->characterSize = 1.1f;
+    text->billboard = false;
+    text->color = Hex(0x2D6A4F);
+    text->outline = false;
 }
 
 // The bank's counter: standing on the spot where its pad was exchanges the carried crypto.
@@ -409,7 +509,10 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
     if (site.kind == SiteKind::Bank) {
         Bank* bank = parts.root->AddComponent<Bank>();
         bank->ConfigIndex = site.configIndex;
-        bank->exchangeModule = BuildExchanger(w, parts.root, padAt);
+        // The spot lies in front of the counter and takes in the pad, where the buyer stands.
+        const glm::vec3 spotAt = padAt + glm::vec3(0, 0, -0.45f);
+        bank->exchangeModule = BuildExchanger(w, parts.root, spotAt);
+        BuildExchangeSpot(scene, active, spotAt);
         bank->UpgradableObjects = {bank->exchangeModule, bank->exchangeModule->ExchangeRate()};
         b = bank;
     } else if (site.kind == SiteKind::Door) {
@@ -508,19 +611,17 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
         Prop(scene, "Pot", MeshKind::Cylinder, c + p + glm::vec3(0, 0.3f, 0), {0.7f, 0.6f, 0.7f}, Hex(0xC97B63), t);
         Prop(scene, "Plant", MeshKind::Sphere, c + p + glm::vec3(0, 1.0f, 0), {1.0f, 1.0f, 1.0f}, Hex(0x6BCB77), t);
     }
-    // Posters and the room's sign on the back wall, a rug and benches by the entrance.
+    // Posters on the back wall (the room's name is on the screen's top row), a rug and benches by the entrance.
     const unsigned posters[] = {0xF94144, 0x43AA8B, 0x577590, 0xF9C74F};
     for (int i = 0; i < 4; ++i)
         Prop(scene, "Poster", MeshKind::Box, c + glm::vec3(-4.2f + static_cast<float>(i) * 2.8f, 1.25f, hz - 0.02f), {1.2f, 0.9f, 0.05f},
              Hex(posters[i]), t, 0.3f);
-    GameObject* sign = scene.CreateGameObject("RoomSign", t);
-    sign->transform().SetPosition(c + glm::vec3(0, 2.3f, hz + 0.1f));
-    auto* signText = sign->AddComponent<TextMesh>();
-    signText->text = r.configIndex == 0 ? "CRYPTO MINE" : "CRYPTO MINE 2";
-    signText->characterSize = 0.7f;
-    signText->color = Hex(0xFFFFFF);
-    Prop(scene, "Rug", MeshKind::Box, c + glm::vec3(0, 0.01f, -hz + 1.6f), {2.6f, 0.01f, 1.8f}, Hex(0xE76F51), t);
-    Prop(scene, "RugInner", MeshKind::Box, c + glm::vec3(0, 0.015f, -hz + 1.6f), {2.1f, 0.01f, 1.3f}, Hex(0xF4A261), t);
+    // An oval with a border and a woven band: a square on the floor is something to stand on,
+    // and this is only a rug.
+    const std::pair<float, unsigned> rings[] = {{1.0f, 0x6D3B47}, {0.93f, 0xC06C84}, {0.62f, 0xF3D9B1}, {0.56f, 0xC06C84}};
+    for (std::size_t i = 0; i < std::size(rings); ++i)
+        Prop(scene, "Rug", MeshKind::Cylinder, c + glm::vec3(0, 0.008f + 0.003f * static_cast<float>(i), -hz + 1.8f),
+             glm::vec3(3.0f, 0.006f, 1.9f) * glm::vec3(rings[i].first, 1.0f, rings[i].first), Hex(rings[i].second), t, 0.05f);
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 at = c + glm::vec3(static_cast<float>(side) * (hx - 0.7f), 0, -hz + 2.0f);
         Prop(scene, "Bench", MeshKind::Box, at + glm::vec3(0, 0.35f, 0), {0.6f, 0.12f, 1.8f}, Hex(0x8D6E63), t);
@@ -638,6 +739,7 @@ void BuildDefaultWorld(Scene& scene) {
     playerOptions.moveId = WorldLayout::kPlayerMoveRecordId;
     PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
     player->transform().SetPosition(rooms[0].playerStart);
+    BuildRoomTitle(scene, &canvasGo->transform(), player);
     SavableEntity* playerEntity = Entity(*player, WorldLayout::kPlayerEntityId);
     if (MultiColumnJointStack* stack = player->stackModule.Get())
         playerEntity->ChildEntities.push_back(Entity(*stack, WorldLayout::kPlayerStackEntityId));

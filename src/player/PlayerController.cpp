@@ -7,6 +7,7 @@
 #include "core/Resource.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/tween/Tweens.h"
@@ -209,10 +210,13 @@ IStackable* PlayerController::SpendMoney(Resource* resource, Transform* parent, 
                                          std::function<void(IStackable*)> onEndMove, int, bool isPlayAnimation) {
     MultiColumnJointStack* stack = stackModule.Get();
     IStackable* removed = nullptr;
+    // A unit past the visible pile is only a number: the stack hands it over at once, with no item.
+    auto countedOnly = std::make_shared<bool>(false);
     if (stack)
         removed = stack->RemoveItemFromStack(
             parent, localPosition,
-            [onEndMove](IStackable* item) {
+            [onEndMove, countedOnly](IStackable* item) {
+                if (!item) *countedOnly = true;
                 if (onEndMove) onEndMove(item);
             },
             [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
@@ -222,6 +226,7 @@ IStackable* PlayerController::SpendMoney(Resource* resource, Transform* parent, 
         moneyModule.AddResource(resource);
     }
     moneyModule.SpendMoney(resource);
+    if (!removed && *countedOnly && parent && isPlayAnimation) FlyStandIn(resource, parent, localPosition);
     return removed;
 }
 
@@ -237,6 +242,26 @@ void PlayerController::ForgetLanding(const IStackable* item) {
     std::erase_if(_landingItems, [item](const Ref<Resource3D>& landing) {
         const Resource3D* r = landing.Get();
         return !r || static_cast<const IStackable*>(r) == item;
+    });
+}
+
+// A note still leaves the pile for a counted unit, so a payment from a big wallet is seen going
+// in. One per frame at most: a payment of thousands costs no more than one of thirty.
+void PlayerController::FlyStandIn(Resource* resource, Transform* parent, glm::vec3 localPosition) {
+    if (_standInFrame == Time::frameCount()) return;
+    MultiColumnJointStack* stack = stackModule.Get();
+    Transform* from = nullptr;
+    for (JointStackColumn* c : stack->Columns)
+        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back()) from = &c->Items.back()->GetTransform();
+    if (!from || !from->gameObject().activeInHierarchy()) return;
+    Resource3D* note = resource->SpawnResource<Resource3D>(*from, LastChunk());
+    if (!note) return;
+    _standInFrame = Time::frameCount();
+    note->SetActivePhysics(false);
+    note->DisableTrigger();
+    Ref<Resource3D> flying(note);
+    note->LocalJumpAlignment(parent, localPosition, [flying] {
+        if (Resource3D* n = flying.Get()) n->Destroy();
     });
 }
 

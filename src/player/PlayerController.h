@@ -167,8 +167,10 @@ private:
     MultiColumnJointStack* StackOf(StackType type) const;
     MoneyModule& WalletOf(StackType type);
     void SetJoystickActive(bool isActive);
+    void FlyStandIn(Resource* resource, Transform* parent, glm::vec3 localPosition);
 
     Ref<FixedJoystick> _joystick;
+    long long _standInFrame = -1;
     RoutineHandle _takeFromStorageRoutine;
     // Items on their way onto the main stack: each one's unit reaches the wallet when it lands.
     std::vector<Ref<Resource3D>> _landingItems;

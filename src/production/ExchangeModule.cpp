@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "player/Resource3D.h"
@@ -60,6 +61,11 @@ void ExchangeModule::Init(PlayerController* player, std::shared_ptr<BuildingData
 void ExchangeModule::Activate() {
     Resources.clear();
     _isActive = true;
+    // Whoever bought the bank stands on this spot already and entered while it was closed:
+    // serve them as if they had just stepped in.
+    if (PhysicsWorld* world = PhysicsWorld::Of(scene()))
+        for (Collider* zone : gameObject().GetComponents<Collider>())
+            for (Collider* other : world->Touching(*zone)) OnTriggerEnter(*other);
 }
 
 int ExchangeModule::GetcurrentExchangeRate(const Resource* resource) const {

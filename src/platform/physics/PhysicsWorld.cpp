@@ -766,6 +766,17 @@ std::uint64_t PhysicsWorld::AttachTo(FrameDriver& driver, int order) {
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodyEntries.size()); }
 int PhysicsWorld::OverlapCount() const { return static_cast<int>(_impl->overlaps.size()); }
 
+std::vector<Collider*> PhysicsWorld::Touching(const Collider& c) const {
+    std::vector<Collider*> out;
+    if (c._world != this) return out;
+    for (const PairKey& k : _impl->overlaps) {
+        if (k.first != c._physicsId && k.second != c._physicsId) continue;
+        auto o = _impl->byId.find(k.first == c._physicsId ? k.second : k.first);
+        if (o != _impl->byId.end()) out.push_back(o->second);
+    }
+    return out;
+}
+
 void PhysicsWorld::MarkDirty(bool chains) {
     _impl->dirty = true;
     if (chains) _impl->chainsDirty = true;
