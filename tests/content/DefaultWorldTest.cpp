@@ -111,10 +111,12 @@ TEST(WorldLayoutBounds, EverySettingsIndexIsOneTheSettingsCanHold) {
     for (const RoomLayout& r : WorldLayout::Rooms())
         EXPECT_LT(static_cast<std::size_t>(r.configIndex), Upgrades::kMaxRooms) << r.name;
     for (const SiteLayout& site : WorldLayout::Sites()) {
-        if (site.kind == SiteKind::Farm)
+        if (site.kind == SiteKind::Farm) {
             EXPECT_LT(static_cast<std::size_t>(site.configIndex), Room::kMaxFarms) << site.name << " " << site.id;
-        if (site.kind == SiteKind::Door)
+        }
+        if (site.kind == SiteKind::Door) {
             EXPECT_LT(static_cast<std::size_t>(site.configIndex), Upgrades::kMaxDoors) << site.name << " " << site.id;
+        }
     }
 }
 
