@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include <limits>
 #include <set>
-#include <utility>
 
 namespace {
 
@@ -303,11 +302,12 @@ struct Shape {
     enum class Kind { Value, IntArray, Section, Sections };
     Kind kind = Kind::Section;
     std::size_t maxEntries = 0;
-    std::vector<std::pair<std::string, Shape>> members;  // of a section
-    std::vector<Shape> entry;                            // of an array: the shape of each entry
+    std::vector<std::string> keys;  // of a section, each with its shape in members
+    std::vector<Shape> members;
+    std::vector<Shape> entry;  // of an array: the shape of each entry
     const Shape* Member(const std::string& key) const {
-        for (const auto& m : members)
-            if (m.first == key) return &m.second;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &members[i];
         return nullptr;
     }
 };
@@ -334,8 +334,8 @@ private:
         Shape shape;
         shape.kind = kind;
         shape.maxEntries = maxEntries;
-        _shape.members.emplace_back(key, std::move(shape));
-        return _shape.members.back().second;
+        _shape.keys.emplace_back(key);
+        return _shape.members.emplace_back(std::move(shape));
     }
     Shape& _shape;
 };
