@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r.error.empty() || r.errorOffset > size) std::abort();
         return 0;
     }
+    // What the graph holds follows the bytes: a slot per byte at most, plus the nulls of runs.
+    size_t slots = 0;
+    for (const NrbfObject& o : r.graph->Objects()) slots += o.values.size();
+    if (slots > NrbfReader::kNullHeadStart + 2 * size) std::abort();
     // What we write from a graph we read must read back and write the same again.
     std::string out;
     if (NrbfWriter::Write(*r.graph, out)) {
