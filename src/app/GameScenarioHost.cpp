@@ -4,7 +4,7 @@
 #include <string>
 #include "app/GameRuntime.h"
 #include "app/ScenarioDump.h"
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "core/Resource.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
@@ -156,7 +156,7 @@ void GameScenarioHost::RegisterDumpSections() {
         GameController* g = game();
         if (!g) return out;
         out["currentPriority"] = g->CurrentBuildingPriority();
-        out["rooms"] = WorldState::Rooms(*g);
+        out["rooms"] = WorldState::Rooms(g->chunks);
         nlohmann::json buildings = nlohmann::json::object();
         for (const Building* b : g->allBuildings) {
             if (!b) continue;

@@ -8,6 +8,7 @@
 #include "persistence/SavableEntity.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/TextMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "production/ExchangeModule.h"
 #include "production/ExchangerRate.h"
@@ -26,8 +27,34 @@ void BuildBankLook(Scene& scene, Transform* active, bool secondRoom) {
                             glm::vec3(0.2f, 0.15f, 0.0f));
     coin->transform().SetLocalEulerAngles({90, 0, 0});
     coin->AddComponent<Spinner>();
-    Prop(scene, "Counter", MeshKind::Box, {0, 0.4f, -1.1f}, {1.6f, 0.8f, 0.45f}, Hex(0x6D597A), active);
+    // Right before the columns, so the exchange spot in front of it stays clear.
+    Prop(scene, "Counter", MeshKind::Box, {0, 0.35f, -0.5f}, {1.6f, 0.7f, 0.3f}, Hex(0x6D597A), active);
     Blocker(scene, "VaultBlock", {0, 0.8f, 0.8f}, {1.9f, 1.6f, 1.9f}, active);
+}
+
+// Painted on the floor where the bank's pad was, shown once the bank is bought: a solid gold
+// frame (unlike the dashed outline of a spot for sale) with a dollar sign, so the player knows
+// where to stand to turn coins into dollars.
+void BuildExchangeSpot(Scene& scene, Transform* active, glm::vec3 at) {
+    const float s = 1.6f, t = 0.12f;
+    const glm::vec4 gold = Hex(0xF9C74F);
+    GameObject* spot = scene.CreateGameObject("ExchangeSpot", active);
+    spot->transform().SetLocalPosition(at);
+    Transform* st = &spot->transform();
+    Prop(scene, "Fill", MeshKind::Box, {0, 0.012f, 0}, {s, 0.01f, s}, Hex(0xF9C74F, 0.35f), st);
+    Prop(scene, "Edge", MeshKind::Box, {0, 0.02f, s * 0.5f}, {s + t, 0.02f, t}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {0, 0.02f, -s * 0.5f}, {s + t, 0.02f, t}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {s * 0.5f, 0.02f, 0}, {t, 0.02f, s}, gold, st);
+    Prop(scene, "Edge", MeshKind::Box, {-s * 0.5f, 0.02f, 0}, {t, 0.02f, s}, gold, st);
+    GameObject* sign = scene.CreateGameObject("Sign", st);
+    sign->transform().SetLocalPosition({0, 0.03f, 0});
+    sign->transform().SetLocalEulerAngles({90, 0, 0});
+    auto* text = sign->AddComponent<TextMesh>();
+    text->text = "$";
+    text->characterSize = 1.1f;
+    text->billboard = false;
+    text->color = Hex(0x2D6A4F);
+    text->outline = false;
 }
 
 // The bank's counter: standing on the spot where its pad was exchanges the carried crypto.
@@ -63,13 +90,15 @@ void BuildBankSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     SiteFrame frame = SiteFrame::Create(w.scene, site, &room->transform());
     BuildBankLook(w.scene, frame.activeLook(), site.room > 0);
     frame.BuildSpotLook({3.8f, 3.8f}, Hex(0xFFFFFF));
-    // The counter stands where the pad was.
     const glm::vec3 padAt{0, 0, -1.0f};
     SiteFrame::Pad pad = frame.BuildPad(padAt, Hex(0x4FB0C6), "BANK");
 
     Bank* bank = frame.root->AddComponent<Bank>();
     bank->ConfigIndex = site.configIndex;
-    ExchangeModule* exchanger = BuildExchanger(w, frame.root, padAt);
+    // The spot lies in front of the counter and takes in the pad, where the buyer stands.
+    const glm::vec3 spotAt = padAt + glm::vec3(0, 0, -0.45f);
+    ExchangeModule* exchanger = BuildExchanger(w, frame.root, spotAt);
+    BuildExchangeSpot(w.scene, frame.activeLook(), spotAt);
     bank->exchangeModule = exchanger;
     bank->UpgradableObjects = {exchanger, exchanger->ExchangeRate()};
     frame.Finish(*bank, site, pad, w.resources->Kind(0), 100);

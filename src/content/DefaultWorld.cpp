@@ -5,12 +5,13 @@
 #include "content/FarmSite.h"
 #include "content/PlayerTemplates.h"
 #include "content/RoomBuilder.h"
+#include "content/RoomTitle.h"
 #include "content/SpotSite.h"
 #include "content/Surroundings.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "persistence/SavableEntity.h"
 #include "persistence/SavingManager.h"
 #include "platform/Camera.h"
@@ -85,6 +86,7 @@ void BuildDefaultWorld(Scene& scene) {
     playerOptions.moveId = WorldLayout::kPlayerMoveRecordId;
     PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
     player->transform().SetPosition(rooms[0].playerStart);
+    RoomTitle::Build(scene, &canvasGo->transform(), player);
     SavableEntity* playerEntity = Entity(*player, WorldLayout::kPlayerEntityId);
     if (MultiColumnJointStack* stack = player->stackModule.Get())
         playerEntity->ChildEntities.push_back(Entity(*stack, WorldLayout::kPlayerStackEntityId));

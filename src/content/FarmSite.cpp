@@ -1,4 +1,5 @@
 #include "content/FarmSite.h"
+#include <string>
 #include "content/Prop.h"
 #include "content/SiteFrame.h"
 #include "content/WorldLayout.h"
@@ -69,7 +70,7 @@ void BuildFarmSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
 
     // Before purchase: the outline and the pad with the price.
     frame.BuildSpotLook({3.9f, 3.8f}, accent);
-    SiteFrame::Pad pad = frame.BuildPad({0, 0, -0.6f}, Hex(0x4FB0C6), KindTicker(site.kindNumber));
+    SiteFrame::Pad pad = frame.BuildPad({0, 0, -0.6f}, Hex(0x4FB0C6), std::string(KindTicker(site.kindNumber)) + " FARM");
 
     Farm* farm = frame.root->AddComponent<Farm>();
     farm->_configIndex = site.configIndex;

@@ -30,6 +30,7 @@
 #include "player/PlayerArrow.h"
 #include "player/PlayerController.h"
 #include "player/PlayerProgress.h"
+#include "player/StackCountView.h"
 #include "player/StackCounter.h"
 #include "player/TriggerModule.h"
 
@@ -108,9 +109,11 @@ MultiColumnJointStack* BuildStack(Scene& scene, const char* name, Transform* par
 MoneyDisplay* PlayerTemplates::BuildMoneyDisplay(Scene& scene, Transform* canvas, const char* name) {
     GameObject* go = scene.CreateGameObject(name, canvas);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorPoint({0, 1}, {36, -40}, {320, 600});
+    // Under the top row, which holds the room's title.
+    rt->SetAnchorPoint({0, 1}, {36, -136}, {320, 600});
     auto* display = go->AddComponent<MoneyDisplay>();
-    display->counterStep = {0, -112};
+    display->counterStep = {0, -108};
+    display->hideEmptyCounters = true;
     display->canvasMoneyTemplate = [](Scene& s, Transform* parent) {
         GameObject* counter = s.CreateGameObject("CanvasMoney", parent);
         auto* crt = counter->AddComponent<RectTransform>();
@@ -214,9 +217,16 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     // Arrow at the feet.
     GameObject* arrowObject = scene.CreateGameObject("Arrow", rt);
     auto* arrow = arrowObject->AddComponent<PlayerArrow>();
-    GameObject* arrowVisual = Prop(scene, "ArrowVisual", MeshKind::Cone, {0, 0.06f, 1.25f}, {0.55f, 0.9f, 0.08f},
-                                   Hex(0xFFE45C), &arrowObject->transform(), 0.5f);
-    arrowVisual->transform().SetLocalEulerAngles({90, 0, 0});
+    // Flat on the floor ahead of the feet: a head and a shaft, bright enough to read over any tile.
+    GameObject* arrowVisual = scene.CreateGameObject("ArrowVisual", &arrowObject->transform());
+    arrowVisual->transform().SetLocalPosition({0, 0.06f, 1.5f});
+    GameObject* head = Prop(scene, "Head", MeshKind::Cone, {0, 0, 0.35f}, {0.8f, 0.7f, 0.08f}, Hex(0xFFE45C),
+                            &arrowVisual->transform(), 0.5f);
+    head->transform().SetLocalEulerAngles({90, 0, 0});
+    GameObject* shaft = Prop(scene, "Shaft", MeshKind::Box, {0, 0, -0.25f}, {0.28f, 0.06f, 0.6f}, Hex(0xFFE45C),
+                             &arrowVisual->transform(), 0.5f);
+    for (GameObject* part : {head, shaft})
+        part->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.3f, 0.05f);
     arrowVisual->SetActive(false);
     arrow->visual = arrowVisual;
     arrow->minDistance = 2.5f;
@@ -242,6 +252,12 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     barView->width = 1.0f;
     frame->SetActive(false);
 
+    for (MultiColumnJointStack* carried : {stack, rainStack}) {
+        auto* counts = carried->gameObject().AddComponent<StackCountView>();
+        counts->stack = carried;
+        counts->yieldTo = frame;
+    }
+
     // Movement and the controller.
     auto* move = root->AddComponent<MoveCCModule>();
     move->characterController = cc;
@@ -262,8 +278,11 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     player->moneyModule.mainResource = dollar;
     player->cashRainMoneyModule.listResources = table;
     if (o.canvas) {
-        player->moneyModule.moneyDisplay = BuildMoneyDisplay(scene, o.canvas, "MoneyDisplay");
+        MoneyDisplay* main = BuildMoneyDisplay(scene, o.canvas, "MoneyDisplay");
+        player->moneyModule.moneyDisplay = main;
         MoneyDisplay* rain = BuildMoneyDisplay(scene, o.canvas, "CashRainMoneyDisplay");
+        // Dollars stay listed at 0: they are what everything costs.
+        main->alwaysShown = rain->alwaysShown = dollar;
         player->cashRainMoneyModule.moneyDisplay = rain;
         rain->gameObject().SetActive(false);
     }

@@ -1,4 +1,5 @@
 #include "content/RoomBuilder.h"
+#include <iterator>
 #include <optional>
 #include <utility>
 #include "content/Prop.h"
@@ -7,7 +8,6 @@
 #include "persistence/SavableEntity.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/TextMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "world/Chunk.h"
 
@@ -69,19 +69,17 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
         Prop(scene, "Pot", MeshKind::Cylinder, c + p + glm::vec3(0, 0.3f, 0), {0.7f, 0.6f, 0.7f}, Hex(0xC97B63), t);
         Prop(scene, "Plant", MeshKind::Sphere, c + p + glm::vec3(0, 1.0f, 0), {1.0f, 1.0f, 1.0f}, Hex(0x6BCB77), t);
     }
-    // Posters and the room's sign on the back wall, a rug and benches by the entrance.
+    // Posters on the back wall (the room's name is on the screen's top row), a rug and benches by the entrance.
     const unsigned posters[] = {0xF94144, 0x43AA8B, 0x577590, 0xF9C74F};
     for (int i = 0; i < 4; ++i)
         Prop(scene, "Poster", MeshKind::Box, c + glm::vec3(-4.2f + static_cast<float>(i) * 2.8f, 1.25f, hz - 0.02f), {1.2f, 0.9f, 0.05f},
              Hex(posters[i]), t, 0.3f);
-    GameObject* sign = scene.CreateGameObject("RoomSign", t);
-    sign->transform().SetPosition(c + glm::vec3(0, 2.3f, hz + 0.1f));
-    auto* signText = sign->AddComponent<TextMesh>();
-    signText->text = r.configIndex == 0 ? "CRYPTO MINE" : "CRYPTO MINE 2";
-    signText->characterSize = 0.7f;
-    signText->color = Hex(0xFFFFFF);
-    Prop(scene, "Rug", MeshKind::Box, c + glm::vec3(0, 0.01f, -hz + 1.6f), {2.6f, 0.01f, 1.8f}, Hex(0xE76F51), t);
-    Prop(scene, "RugInner", MeshKind::Box, c + glm::vec3(0, 0.015f, -hz + 1.6f), {2.1f, 0.01f, 1.3f}, Hex(0xF4A261), t);
+    // An oval with a border and a woven band: a square on the floor is something to stand on,
+    // and this is only a rug.
+    const std::pair<float, unsigned> rings[] = {{1.0f, 0x6D3B47}, {0.93f, 0xC06C84}, {0.62f, 0xF3D9B1}, {0.56f, 0xC06C84}};
+    for (std::size_t i = 0; i < std::size(rings); ++i)
+        Prop(scene, "Rug", MeshKind::Cylinder, c + glm::vec3(0, 0.008f + 0.003f * static_cast<float>(i), -hz + 1.8f),
+             glm::vec3(3.0f, 0.006f, 1.9f) * glm::vec3(rings[i].first, 1.0f, rings[i].first), Hex(rings[i].second), t, 0.05f);
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 at = c + glm::vec3(static_cast<float>(side) * (hx - 0.7f), 0, -hz + 2.0f);
         Prop(scene, "Bench", MeshKind::Box, at + glm::vec3(0, 0.35f, 0), {0.6f, 0.12f, 1.8f}, Hex(0x8D6E63), t);

@@ -1,10 +1,9 @@
 #include "content/SiteBuilding.h"
-#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "world/Chunk.h"
 
 void SiteBuilding::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     const auto& upgrades = settings->gameplaySettings.upgrades;
     switch (kind) {

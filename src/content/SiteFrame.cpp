@@ -1,4 +1,5 @@
 #include "content/SiteFrame.h"
+#include "content/PriceTag.h"
 #include "content/Prop.h"
 #include "content/WorldLayout.h"
 #include "platform/GameObject.h"
@@ -57,8 +58,13 @@ SiteFrame::Pad SiteFrame::BuildPad(glm::vec3 local, glm::vec4 colour, const std:
     GameObject* label = s.CreateGameObject("Price", parent);
     label->transform().SetLocalPosition(local + glm::vec3(0, 0.35f, -0.1f));
     auto* text = label->AddComponent<TextMesh>();
-    text->characterSize = 0.5f;
-    text->color = Hex(0xFFFFFF);
+    text->SetEnabled(false);
+    auto* tagText = label->AddComponent<TextMesh>();
+    tagText->characterSize = 0.5f;
+    tagText->color = Hex(0xFFFFFF);
+    auto* tag = label->AddComponent<PriceTag>();
+    tag->price = text;
+    tag->shown = tagText;
     GameObject* iconLabel = s.CreateGameObject("Icon", parent);
     iconLabel->transform().SetLocalPosition(local + glm::vec3(0, 0.95f, 0.2f));
     auto* iconText = iconLabel->AddComponent<TextMesh>();
@@ -84,6 +90,12 @@ void SiteFrame::Finish(Building& b, const SiteLayout& site, const Pad& pad, Reso
     b.UpgradeSettings.StartPrice = startPrice;
     b.openBuilding = open;
     b.buyTrigger = pad.trigger;
+    // The guide arrow leads to whatever the opening order offers next, until it is bought.
+    b.isActivatePlayerArrow = true;
+    // Paid notes fly from the pad into the middle of where the building stands.
+    GameObject* take = scene().CreateGameObject("TakeResource", &root->transform());
+    take->transform().SetLocalPosition({0, 0.8f, 0.6f});
+    b.baseTakeResource = &take->transform();
     b.visualModule.inactiveVisual = inactive;
     b.visualModule.activeVisual = active;
     b.visualModule.tbPrice = pad.price;

@@ -35,12 +35,12 @@ struct SiteFrame {
     Transform* inactiveLook() const;
     // The dashed outline of the building's spot on the floor.
     void BuildSpotLook(glm::vec2 footprint, glm::vec4 accent) const;
-    // The pad that buys the building, with its price and an icon label.
+    // The pad that buys the building, with its price in dollars and an icon label.
     Pad BuildPad(glm::vec3 local, glm::vec4 colour, const std::string& icon) const;
     // The upgrade pad beside the bought building, on its wall side so the aisle stays free:
     // standing on it fills the head bar, then the building's upgrade screen opens.
     BuyTrigger* BuildUpgradePad(float side, float z) const;
-    // The building's tier and purchase price (paid in `payment`), and its looks: the outline
-    // goes and a burst plays when it is bought.
+    // The building's tier and purchase price (paid in `payment`), and its looks: the guide arrow
+    // leads to it until it is bought, paid notes fly into it, the outline goes and a burst plays.
     void Finish(Building& b, const SiteLayout& site, const Pad& pad, Resource* payment, int startPrice) const;
 };

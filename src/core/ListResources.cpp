@@ -2,9 +2,8 @@
 #include <fmt/format.h>
 #include <string>
 #include "core/Resource.h"
-#include "services/ServicesLog.h"
-#include "services/Umbrella.h"
-#include "upgrades/ProjectGameSettings.h"
+#include "platform/Debug.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ Resource* ListResources::GetResource(int number) {
     CheckToLoadConfig();
     if (number < 0 || number >= static_cast<int>(resourcesCount.size())) {
         // A save naming a kind that is not in the table: the amount is dropped, not the game.
-        services_log::Error(fmt::format("ListResources: no resource kind number {0}", number));
+        Log::Notice(LogLevel::Error, fmt::format("ListResources: no resource kind number {0}", number));
         return nullptr;
     }
     return resourcesCount[static_cast<std::size_t>(number)].resource;
@@ -71,8 +70,8 @@ int ListResources::GetNumber(const Resource* resource) {
     CheckToLoadConfig();
     for (std::size_t i = 0; i < resourcesCount.size(); ++i)
         if (resourcesCount[i].resource == resource) return static_cast<int>(i);
-    services_log::Error(fmt::format("ListResources: resource kind {0} is not in the table",
-                                    resource ? resource->name : std::string("(none)")));
+    Log::Notice(LogLevel::Error, fmt::format("ListResources: resource kind {0} is not in the table",
+                                             resource ? resource->name : std::string("(none)")));
     return -1;
 }
 
@@ -83,9 +82,8 @@ void ListResources::CheckToLoadConfig() {
 }
 
 void ListResources::LoadConfig() {
-    const ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
-    if (!settings) return;
-    SetResource(CurrencyType::Dollar, settings->gameplaySettings.startingBudget);
+    if (!_startingBudgetSource) return;
+    if (const std::optional<int> budget = _startingBudgetSource()) SetResource(CurrencyType::Dollar, *budget);
 }
 
 ResourceData ListResources::ToData(const ResourceCount& count) {

@@ -1,6 +1,7 @@
 // The table of every resource kind in its fixed order, with each kind's starting amount.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 #include "core/CurrencyType.h"
 #include "core/ResourceCount.h"
@@ -43,6 +44,11 @@ public:
     // Applies the starting budget from the game settings.
     void LoadConfig();
 
+    // Where LoadConfig reads the starting budget. The settings tree sits above the resource
+    // kinds, so it plugs its reader in here; with none, or no value, the counts stay as they are.
+    using StartingBudgetSource = std::optional<int> (*)();
+    static void SetStartingBudgetSource(StartingBudgetSource source) { _startingBudgetSource = source; }
+
     // Save-file conversions of one amount.
     ResourceData ToData(const ResourceCount& count);
     ResourceCount FromData(const ResourceData& data);
@@ -52,4 +58,5 @@ public:
 
 private:
     static inline ListResources* _instance = nullptr;
+    static inline StartingBudgetSource _startingBudgetSource = nullptr;
 };

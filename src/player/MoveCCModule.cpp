@@ -9,8 +9,6 @@
 #include "platform/input/FixedJoystick.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/tween/Tweens.h"
-#include "services/Umbrella.h"
-#include "services/GameSettingsService.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "upgrades/UpgradeDescription.h"
 
@@ -96,7 +94,7 @@ void MoveCCModule::Move(glm::vec2 direction) {
 }
 
 void MoveCCModule::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     const auto& character = settings->gameplaySettings.upgrades.upgradeTable.character;
     UpgradeSettings.StartSpeed = character.startSpeed;

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 #include <glm/vec3.hpp>
+#include "core/StorableItem.h"
 #include "platform/Ref.h"
 #include "platform/tween/Tween.h"
 #include "player/IStackable.h"
 #include "player/JumpSetting.h"
-#include "production/StorableItem.h"
 
 class Chunk;
 class Collider;

@@ -7,7 +7,6 @@
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "services/AdsService.h"
-#include "services/GameSettingsService.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "world/BuyTrigger.h"
@@ -50,7 +49,7 @@ void SuperCoinResource3D::Init(int exchangeRateUpgradePrice, int roomId) {
 }
 
 void SuperCoinResource3D::LoadConfig() {
-    if (ProjectGameSettings* s = Umbrella::GameSettings().GetGameSettings())
+    if (ProjectGameSettings* s = ProjectServerInterface::GetGameSettings())
         RewardMultiplier = s->gameplaySettings.rewardVideos.specialCoinsRoom1.rewardMultiplier;
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 #include <memory>
 #include <glm/vec3.hpp>
+#include "core/StorableItem.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
-#include "production/StorableItem.h"
 
 class CoinPosition : public std::enable_shared_from_this<CoinPosition> {
 public:

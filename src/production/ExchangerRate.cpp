@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include "core/ListResources.h"
 #include "core/Resource.h"
-#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 
 const std::vector<ResourceExchangeRate>& ExchangerRate::CurrentRates() const {
@@ -35,7 +34,7 @@ std::vector<UpgradeDescription> ExchangerRate::GetUpgradeDescription() {
 }
 
 void ExchangerRate::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     const auto& exchanger = settings->gameplaySettings.upgrades.exchanger;
     const auto& coins = settings->gameplaySettings.upgrades.coinsRate;

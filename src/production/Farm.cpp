@@ -49,7 +49,7 @@ void Farm::Init(Chunk* currentChunk) {
 }
 
 void Farm::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     const auto& gameplay = settings->gameplaySettings;
     BoostDuration = gameplay.rewardVideos.miningBoost.BoostMiningSeconds();

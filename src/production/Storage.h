@@ -5,9 +5,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include "core/ResourceCount.h"
+#include "core/StorableItem.h"
 #include "platform/Event.h"
 #include "production/CoinPosition.h"
-#include "production/StorableItem.h"
 #include "production/StorageData.h"
 #include "screens/ProgressbarModule.h"
 #include "upgrades/BuildingStorageUpgradeStage.h"

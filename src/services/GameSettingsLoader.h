@@ -1,8 +1,9 @@
 // Builds the settings the game plays with: local values, then the remote document (or its cache).
+// It works on any section tree; the game's own tree and its built-in values come from above.
 #pragma once
 #include <string>
 #include <vector>
-#include "upgrades/ProjectGameSettings.h"
+#include "services/ServerObjectBase.h"
 
 struct GameSettingsLoadReport {
     // One line per problem, naming the file or address and, for values, the key path.
@@ -19,20 +20,19 @@ public:
     static constexpr const char* kServicesFileName = "services.json";
     // The whole fetch (connect, send, receive) is abandoned after this many seconds.
     static constexpr double kFetchTimeoutSeconds = 2.0;
-    // A settings document is small; anything bigger is not one.
+    // A settings document is small; anything bigger is not one, from a server or a file.
     static constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
-    // Builds the merged settings and installs them as the services' current document.
+    // Merges onto settings (a fresh tree): builtInDocument, the local file, then the remote
+    // document or, when none arrives, the cached one.
     // url may be empty: then the data folder's services.json "settingsUrl" is used, if any.
     // dataDir empty means the default data folder.
-    static GameSettingsLoadReport Load(const std::string& localPath, const std::string& url, const std::string& dataDir);
+    static void Build(ServerObjectBase& settings, const std::string& builtInDocument, const std::string& localPath,
+                      const std::string& url, const std::string& dataDir, GameSettingsLoadReport& report);
 
-    // The same merge without installing it.
-    static ProjectGameSettings Build(const std::string& localPath, const std::string& url, const std::string& dataDir,
-                                     GameSettingsLoadReport& report);
-
-    // Reads a document file onto settings; problems go to warnings with the given label.
-    static bool ApplyFile(const std::string& path, const std::string& label, ProjectGameSettings& settings,
+    // Reads a document file onto settings; problems go to warnings with the given label. False
+    // when nothing was applied: the file is missing, unreadable, not a document or not an object.
+    static bool ApplyFile(const std::string& path, const std::string& label, ServerObjectBase& settings,
                           std::vector<std::string>& warnings);
 
     // Fetches url (http or https only) within kFetchTimeoutSeconds. False with a reason on failure.

@@ -1,23 +1,20 @@
 #include "services/GameSettingsService.h"
-#include "upgrades/ProjectGameSettings.h"
 
 GameSettingsService::GameSettingsService() = default;
 GameSettingsService::~GameSettingsService() = default;
 
-void GameSettingsService::RegisterServerObject(const std::string& objectType, Factory factory) {
+void GameSettingsService::RegisterServerObject(const std::string& objectType, Factory factory, Assign assign) {
     if (objectType != _objectType) return;  // the settings document is of type "game"
     _factory = std::move(factory);
+    _assign = std::move(assign);
     _document.reset();
 }
 
-ProjectGameSettings* GameSettingsService::GetGameSettings() {
-    if (!_document) {
-        if (!_factory) ProjectServerInterface::RegisterServerObjects();
-        if (_factory) _document = _factory();
-    }
-    return dynamic_cast<ProjectGameSettings*>(_document.get());
+GameSettingsService::Document* GameSettingsService::GetGameSettings() {
+    if (!_document && _factory) _document = _factory();
+    return _document.get();
 }
 
-void GameSettingsService::SetGameSettings(const ProjectGameSettings& settings) {
-    if (ProjectGameSettings* current = GetGameSettings()) *current = settings;
+void GameSettingsService::SetGameSettings(const Document& settings) {
+    if (Document* current = GetGameSettings()) _assign(*current, settings);
 }

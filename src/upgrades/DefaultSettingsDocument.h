@@ -1,4 +1,5 @@
-// The built-in copy of the local settings document, used under the local file's values.
+// The local settings document as built in (generated from assets/settings.json at build time),
+// used under the local file's values.
 #pragma once
 
 const char* DefaultSettingsDocument();

@@ -19,10 +19,4 @@ public:
     float RatingPopupCooldownSeconds() const { return MsToSeconds(ratingPopupCooldown); }
 };
 
-// The publisher's base document; its own sections are the services' business and none are used here.
-class GameSettings : public ServerObjectBase {
-public:
-    void AddMappings(MappingVisitor&) override {}
-};
-
 }  // namespace QVGameSettings::GameSettings

@@ -3,7 +3,6 @@
 #include "production/ExchangeModule.h"
 #include "production/ExchangerRate.h"
 #include "screens/PanelBase.h"
-#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 
 void Bank::Init(PlayerController* player, PanelBase* upgradeScreen, Chunk* currentChunk) {
@@ -66,7 +65,7 @@ void Bank::UpdateUpgradeScreenReward() {
 }
 
 void Bank::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     RewardMultiplier = settings->gameplaySettings.rewardVideos.rewardMultiplier;
     UpgradeSettings.StartPrice = settings->gameplaySettings.upgrades.exchanger.PurchasePriceForBank(ConfigIndex);

@@ -34,7 +34,7 @@ void Door::OnBuyHandler() {
 void Door::OnFirstBuy() { ShowInterstitial(); }
 
 void Door::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     UpgradeSettings.StartPrice =
         settings->gameplaySettings.upgrades.PurchaseRoomPriceAt(ConfigIndex, UpgradeSettings.StartPrice);

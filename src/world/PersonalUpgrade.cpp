@@ -1,7 +1,6 @@
 #include "world/PersonalUpgrade.h"
 #include "player/PlayerController.h"
 #include "screens/PanelBase.h"
-#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "world/PersonalUpgradeTrigger.h"
 
@@ -40,7 +39,7 @@ void PersonalUpgrade::ShowUpgradeWindow() {
 }
 
 void PersonalUpgrade::LoadConfig() {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     if (!settings) return;
     UpgradeSettings.StartPrice = settings->gameplaySettings.upgrades.upgradeTable.purchasePrice;
 }

@@ -1,14 +1,13 @@
 #include "world/WorldState.h"
-#include "core/GameController.h"
 #include "core/Resource.h"
 #include "platform/Scene.h"
 #include "production/Storage.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
 
-nlohmann::json WorldState::Buildings(const GameController& game) {
+nlohmann::json WorldState::Buildings(const std::vector<Building*>& buildings) {
     nlohmann::json out = nlohmann::json::array();
-    for (const Building* b : game.allBuildings) {
+    for (const Building* b : buildings) {
         if (!b) continue;
         out.push_back({{"name", b->gameObject().name},
                        {"priority", b->Priority()},
@@ -20,9 +19,9 @@ nlohmann::json WorldState::Buildings(const GameController& game) {
     return out;
 }
 
-nlohmann::json WorldState::Rooms(const GameController& game) {
+nlohmann::json WorldState::Rooms(const std::vector<Chunk*>& chunks) {
     nlohmann::json out = nlohmann::json::array();
-    for (const Chunk* c : game.chunks) {
+    for (const Chunk* c : chunks) {
         if (!c) continue;
         nlohmann::json names = nlohmann::json::array();
         for (const Building* b : c->AllBuildings())

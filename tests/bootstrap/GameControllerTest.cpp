@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
 #include "services/Umbrella.h"

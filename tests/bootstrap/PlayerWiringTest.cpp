@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "player/PlayerArrow.h"
 #include "player/PlayerController.h"
 #include "production/ProductionTestKit.h"

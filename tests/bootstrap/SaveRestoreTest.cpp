@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <unistd.h>
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "persistence/SavableEntity.h"
 #include "persistence/SavingManager.h"
 #include "platform/DataFolder.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "production/ProductionTestKit.h"
 #include "world/BuildingTestKit.h"
 #include "world/WorldState.h"
@@ -24,13 +24,13 @@ TEST(WorldState, DescribesBuildingsRoomsAndStorages) {
     farm.farm->FreeUpgrade();
     world.Seconds(1.5f);
 
-    const auto buildings = WorldState::Buildings(*game);
+    const auto buildings = WorldState::Buildings(game->allBuildings);
     ASSERT_EQ(buildings.size(), 1u);
     EXPECT_EQ(buildings[0]["name"], "Farm");
     EXPECT_EQ(buildings[0]["level"], 1);
     EXPECT_EQ(buildings[0]["open"], true);
     EXPECT_EQ(buildings[0]["bought"], true);
-    const auto rooms = WorldState::Rooms(*game);
+    const auto rooms = WorldState::Rooms(game->chunks);
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_EQ(rooms[0]["buildings"], nlohmann::json::array({"Farm"}));
     EXPECT_EQ(rooms[0]["unlocked"], false);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 #include "ExchangeWorld.h"
-#include "core/GameController.h"
+#include "bootstrap/GameController.h"
 #include "world/BuildingTestKit.h"
 #include "world/Chunk.h"
 #include "world/Door.h"

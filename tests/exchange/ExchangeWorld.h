@@ -11,7 +11,7 @@
 
 namespace exchange_test {
 
-inline ProjectGameSettings& Settings() { return *Umbrella::GameSettings().GetGameSettings(); }
+inline ProjectGameSettings& Settings() { return *ProjectServerInterface::GetGameSettings(); }
 
 // The exchanger's numbers of the worked examples: rates 10, 25, 5 and speed 2.
 inline void SetExchangerSettings(float startSpeed = 2.0f, float speedStep = 0.2f) {

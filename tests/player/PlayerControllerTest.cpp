@@ -29,10 +29,10 @@ TEST(PlayerController, ReturningStartBeginsPlayBeforeTheDataLoadNotice) {
 
 TEST(PlayerController, NewPlayerStartsWithTheStartingBudget) {
     PlayerWorld w(false);
-    Umbrella::GameSettings().GetGameSettings()->gameplaySettings.startingBudget = 250;
+    ProjectServerInterface::GetGameSettings()->gameplaySettings.startingBudget = 250;
     w.table->ConfigLoaded = false;
     w.Load();
-    Umbrella::GameSettings().GetGameSettings()->gameplaySettings.startingBudget = 0;
+    ProjectServerInterface::GetGameSettings()->gameplaySettings.startingBudget = 0;
     EXPECT_EQ(w.player->GetCount(w.Dollar()), 250);
     EXPECT_EQ(w.player->Data->resourceCounts.front().countResource, 250);
     w.Seconds(0.5f);

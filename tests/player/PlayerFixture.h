@@ -38,7 +38,7 @@ struct PlayerWorld {
         table->ConfigLoaded = true;
         table->Singleton();
         // The player's numbers as the local settings give them.
-        auto& character = Umbrella::GameSettings().GetGameSettings()->gameplaySettings.upgrades.upgradeTable.character;
+        auto& character = ProjectServerInterface::GetGameSettings()->gameplaySettings.upgrades.upgradeTable.character;
         character.startStackLimit = 20;
         character.defaultStackLimitUpgrade = 5;
         character.startSpeed = 5.0f;

@@ -87,7 +87,7 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver, const Options&
     systems->table = ListResources::CreateDefault();
     systems->table->ConfigLoaded = true;
     systems->table->Singleton();
-    auto& character = Umbrella::GameSettings().GetGameSettings()->gameplaySettings.upgrades.upgradeTable.character;
+    auto& character = ProjectServerInterface::GetGameSettings()->gameplaySettings.upgrades.upgradeTable.character;
     character.startStackLimit = 20;
     character.startSpeed = 4.0f;
 

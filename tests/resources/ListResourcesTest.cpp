@@ -12,6 +12,7 @@ protected:
     void SetUp() override {
         Umbrella::Reset();
         ListResources::ResetInstance();
+        ProjectServerInterface::RegisterServerObjects();
         ProjectGameSettings settings;
         settings.gameplaySettings.startingBudget = 150;
         Umbrella::GameSettings().SetGameSettings(settings);

@@ -80,12 +80,12 @@ TEST_F(LocalServices, AnalyticsEventsCarryTheirNumberedParameters) {
 }
 
 TEST_F(LocalServices, GameSettingsAreTheGamesTreeWithEverySection) {
-    ProjectGameSettings* settings = Umbrella::GameSettings().GetGameSettings();
+    ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
     ASSERT_NE(settings, nullptr);
     ProjectGameSettings replacement;
     replacement.gameplaySettings.startingBudget = 42;
     Umbrella::GameSettings().SetGameSettings(replacement);
-    EXPECT_EQ(Umbrella::GameSettings().GetGameSettings()->gameplaySettings.startingBudget, 42);
+    EXPECT_EQ(ProjectServerInterface::GetGameSettings()->gameplaySettings.startingBudget, 42);
 }
 
 TEST_F(LocalServices, MissingTextsShowTheirKey) {

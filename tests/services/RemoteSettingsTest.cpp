@@ -9,6 +9,7 @@
 #include "core/Resource.h"
 #include "services/GameSettingsLoader.h"
 #include "services/Umbrella.h"
+#include "upgrades/ProjectGameSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ protected:
     void TearDown() override { fs::remove_all(dataDir); }
 
     ProjectGameSettings Build(const std::string& url, GameSettingsLoadReport& report) {
-        return GameSettingsLoader::Build(kLocal, url, dataDir.string(), report);
+        return ProjectServerInterface::BuildGameSettings(kLocal, url, dataDir.string(), report);
     }
     static bool AnyWarningContains(const GameSettingsLoadReport& report, const std::string& text) {
         for (const auto& w : report.warnings)
@@ -89,7 +90,60 @@ TEST_F(RemoteSettings, MalformedDocumentFallsBackToTheCache) {
     EXPECT_TRUE(AnyWarningContains(report, "not a valid document"));
     // The bad document did not replace the good cached one.
     GameSettingsLoadReport again;
-    EXPECT_EQ(GameSettingsLoader::Build(kLocal, "", dataDir.string(), again).gameplaySettings.startingBudget, 321);
+    EXPECT_EQ(ProjectServerInterface::BuildGameSettings(kLocal, "", dataDir.string(), again).gameplaySettings.startingBudget, 321);
+}
+
+TEST_F(RemoteSettings, ARefusedKeyKeepsTheLastGoodRemoteValue) {
+    auto server = std::make_unique<SettingsServer>();
+    const std::string url = server->Url();
+    server->Serve(R"({"gameplaySettings": {"startingBudget": 321, "rewardVideos": {"cashRain": {"duration": 9000}}}})");
+    GameSettingsLoadReport first;
+    Build(url, first);
+    ASSERT_EQ(first.remoteSource, "remote");
+
+    // The next document gets the budget wrong (beyond any number) and changes the duration.
+    server->Serve(R"({"gameplaySettings": {"startingBudget": 1e309, "rewardVideos": {"cashRain": {"duration": 8000}}}})");
+    GameSettingsLoadReport report;
+    ProjectGameSettings s = Build(url, report);
+    EXPECT_EQ(s.gameplaySettings.startingBudget, 321);
+    EXPECT_EQ(s.gameplaySettings.rewardVideos.cashRain.duration, 8000);
+    EXPECT_TRUE(AnyWarningContains(report, "remote settings: gameplaySettings.startingBudget: out of range: 1e309"));
+
+    // Offline, the cache gives the same: every key's last good value.
+    server.reset();
+    GameSettingsLoadReport offline;
+    ProjectGameSettings o = Build(url, offline);
+    EXPECT_EQ(offline.remoteSource, "cache");
+    EXPECT_EQ(o.gameplaySettings.startingBudget, 321);
+    EXPECT_EQ(o.gameplaySettings.rewardVideos.cashRain.duration, 8000);
+}
+
+TEST_F(RemoteSettings, ACacheWithANumberBeyondRangeKeepsItsOtherValues) {
+    std::ofstream(dataDir / GameSettingsLoader::kCacheFileName)
+        << R"({"gameplaySettings": {"startingBudget": -1e309, "rewardVideos": {"cashRain": {"duration": 7000}}}})";
+    GameSettingsLoadReport report;
+    ProjectGameSettings s = Build("", report);
+    EXPECT_EQ(report.remoteSource, "cache");
+    EXPECT_EQ(s.gameplaySettings.startingBudget, localBudget);
+    EXPECT_EQ(s.gameplaySettings.rewardVideos.cashRain.duration, 7000);
+    EXPECT_TRUE(AnyWarningContains(report, "cached settings: gameplaySettings.startingBudget: out of range: -1e309"));
+}
+
+TEST_F(RemoteSettings, ArrayEntriesPastWhatTheWorldUsesCostNothingAndStayOutOfTheCache) {
+    std::string rooms;
+    while (rooms.size() < GameSettingsLoader::kMaxDocumentBytes - 64) rooms += rooms.empty() ? "{}" : ",{}";
+    SettingsServer server;
+    server.Serve(R"({"gameplaySettings": {"upgrades": {"room": [)" + rooms + "]}}}");
+    GameSettingsLoadReport report;
+    ProjectGameSettings s = Build(server.Url(), report);
+    EXPECT_EQ(report.remoteSource, "remote");
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("gameplaySettings.upgrades.room: " + std::to_string(rooms.size() / 3 + 1) +
+                                      " entries, more than the 16"),
+              std::string::npos)
+        << report.warnings[0];
+    EXPECT_EQ(s.gameplaySettings.upgrades.room.size(), QVGameSettings::GameSettings::Upgrades::kMaxRooms);
+    EXPECT_LT(fs::file_size(dataDir / GameSettingsLoader::kCacheFileName), 1024u);
 }
 
 TEST_F(RemoteSettings, ServerDownUsesTheCache) {
@@ -182,9 +236,9 @@ TEST_F(RemoteSettings, ACorruptCacheIsReportedAndIgnored) {
 TEST_F(RemoteSettings, LoadInstallsTheSettingsForTheGame) {
     SettingsServer server;
     server.Serve(R"({"gameplaySettings": {"startingBudget": 250}})");
-    GameSettingsLoader::Load(kLocal, server.Url(), dataDir.string());
-    ASSERT_NE(Umbrella::GameSettings().GetGameSettings(), nullptr);
-    EXPECT_EQ(Umbrella::GameSettings().GetGameSettings()->gameplaySettings.startingBudget, 250);
+    ProjectServerInterface::LoadGameSettings(kLocal, server.Url(), dataDir.string());
+    ASSERT_NE(ProjectServerInterface::GetGameSettings(), nullptr);
+    EXPECT_EQ(ProjectServerInterface::GetGameSettings()->gameplaySettings.startingBudget, 250);
 
     // A new player's dollars come from the starting budget.
     ListResources::ResetInstance();
@@ -198,7 +252,7 @@ TEST_F(RemoteSettings, LoadInstallsTheSettingsForTheGame) {
 
 TEST_F(RemoteSettings, AMissingOrDamagedLocalFileLeavesTheBuiltInValues) {
     GameSettingsLoadReport report;
-    ProjectGameSettings s = GameSettingsLoader::Build((dataDir / "nope.json").string(), "", dataDir.string(), report);
+    ProjectGameSettings s = ProjectServerInterface::BuildGameSettings((dataDir / "nope.json").string(), "", dataDir.string(), report);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("nope.json"), std::string::npos);
     EXPECT_EQ(s.gameplaySettings.startingBudget, localBudget);
@@ -206,7 +260,7 @@ TEST_F(RemoteSettings, AMissingOrDamagedLocalFileLeavesTheBuiltInValues) {
     const fs::path damaged = dataDir / "damaged.json";
     std::ofstream(damaged) << R"({"gameplaySettings": {"startingBudget": 12, "rewardVideos": {"cashRain": {"cooldown": "soon"}}}})";
     GameSettingsLoadReport partial;
-    ProjectGameSettings p = GameSettingsLoader::Build(damaged.string(), "", dataDir.string(), partial);
+    ProjectGameSettings p = ProjectServerInterface::BuildGameSettings(damaged.string(), "", dataDir.string(), partial);
     EXPECT_EQ(p.gameplaySettings.startingBudget, 12);
     EXPECT_GT(p.gameplaySettings.rewardVideos.cashRain.cooldown, 0);
     ASSERT_EQ(partial.warnings.size(), 1u);

@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/tween/Tweens.h"
-#include "production/StorableItem.h"
+#include "core/StorableItem.h"
 
 namespace world_test {
 

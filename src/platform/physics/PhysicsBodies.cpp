@@ -119,8 +119,8 @@ void PhysicsBodies::RemoveJoint(HingeJoint* j) {
 }
 
 void PhysicsBodies::RemoveConstraintsOf(Body* b) {
-    for (auto& [j, e] : _jointEntries)
-        if ((e->a == b || e->b == b) && e->constraint) {
+    for (HingeJoint* j : _jointOrder)
+        if (Joint* e = Find(_jointEntries, j); e && (e->a == b || e->b == b) && e->constraint) {
             _world.removeConstraint(e->constraint.get());
             e->constraint.reset();
             e->a = e->b = nullptr;
@@ -295,6 +295,7 @@ void PhysicsBodies::FindConstraintBodies(const std::vector<HingeJoint*>& joints)
 
 void PhysicsBodies::Rebuild(const std::vector<Collider*>& colliders, const std::vector<Rigidbody*>& bodies,
                             const std::vector<HingeJoint*>& joints, bool regroupChains) {
+    _jointOrder = joints;
     // Drop entries whose component went away.
     for (auto it = _jointEntries.begin(); it != _jointEntries.end();) {
         if (std::find(joints.begin(), joints.end(), it->first) == joints.end()) {
@@ -318,6 +319,8 @@ void PhysicsBodies::Rebuild(const std::vector<Collider*>& colliders, const std::
 
     // Which colliders ride on which body.
     std::map<Rigidbody*, std::vector<Collider*>> owned;
+    _soloOrder.clear();
+    _bodyOrder.clear();
     for (Collider* c : colliders) {
         if (Rigidbody* rb = OwnerOf(c)) {
             owned[rb].push_back(c);
@@ -329,11 +332,13 @@ void PhysicsBodies::Rebuild(const std::vector<Collider*>& colliders, const std::
                 s->collider = c;
             }
             if (s->version != c->shapeVersion()) BuildSolo(*s);
+            _soloOrder.push_back(s.get());
         }
     }
     // In the order the bodies joined: the solver's results depend on the order it meets them.
     for (Rigidbody* rb : bodies) {
         auto& b = _bodyEntries[rb];
+        _bodyOrder.push_back(b.get());
         std::vector<Collider*>& mine = owned[rb];
         bool same = mine.size() == b->colliders.size();
         for (std::size_t i = 0; same && i < mine.size(); ++i)
@@ -411,16 +416,17 @@ void PhysicsBodies::BuildConstraint(Joint& e, Body& a, Body& b) {
 }
 
 void PhysicsBodies::SyncIn(float dt) {
-    for (auto& [c, s] : _solos) {
+    for (Solo* s : _soloOrder) {
         if (!s->object) continue;
+        Collider* c = s->collider;
         const glm::mat4& m = c->transform().localToWorldMatrix();
         if (std::memcmp(&m, &s->lastMatrix, sizeof(glm::mat4)) == 0) continue;
         SetSoloPose(*s);
         _world.updateSingleAabb(s->object.get());
     }
-    for (auto& [rb, b] : _bodyEntries) {
+    for (Body* b : _bodyOrder) {
         if (!b->body) continue;
-        Transform& t = rb->transform();
+        Transform& t = b->rb->transform();
         const glm::vec3 scale = t.lossyScale();
         if (!Near(scale, b->lastScale, 1e-5f)) {
             b->shape()->setLocalScaling(Bt(scale));
@@ -468,10 +474,13 @@ void PhysicsBodies::SyncIn(float dt) {
 }
 
 void PhysicsBodies::SyncOut() {
-    for (auto& [rb, b] : _bodyEntries) {
+    // In join order: where one body's object is nested under another's, which pose is
+    // written first decides where the child ends up.
+    for (Body* b : _bodyOrder) {
         if (!b->body || b->kinematic) continue;
         if (!b->body->isActive()) continue;
         const btTransform& w = b->body->getWorldTransform();
+        Rigidbody* rb = b->rb;
         Transform& t = rb->transform();
         t.SetPosition(Glm(w.getOrigin()));
         t.SetRotation(Glm(w.getRotation()));

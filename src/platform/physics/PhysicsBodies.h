@@ -119,6 +119,11 @@ private:
     Rigidbody* OwnerOf(Collider* c) const;
     void RemoveSolo(Collider* c);
     void RemoveConstraintsOf(Body* b);
+    template <class Key, class Entry>
+    static Entry* Find(const std::map<Key*, std::unique_ptr<Entry>>& entries, Key* key) {
+        auto it = entries.find(key);
+        return it == entries.end() ? nullptr : it->second.get();
+    }
     void BuildSolo(Solo& s);
     void BuildBodyShape(Body& b, const std::vector<Collider*>& mine);
     // A body with nothing to collide that is moved by its transform or a spring chain needs no solver body.
@@ -136,9 +141,16 @@ private:
     btDbvtBroadphase _broadphase;
     btSequentialImpulseConstraintSolver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    // Looked up by component; anything whose order reaches Bullet (moving boxes, removing
+    // constraints, writing poses back) walks the join order instead, since addresses, and so
+    // these maps' order, differ from run to run.
     std::map<Collider*, std::unique_ptr<Solo>> _solos;
     std::map<Rigidbody*, std::unique_ptr<Body>> _bodyEntries;
     std::map<HingeJoint*, std::unique_ptr<Joint>> _jointEntries;
+    // The entries above in join order, made by each rebuild (a step rebuilds first when dirty).
+    std::vector<Solo*> _soloOrder;
+    std::vector<Body*> _bodyOrder;
+    std::vector<HingeJoint*> _jointOrder;
     std::vector<SpringChain> _chains;
     LayerFilter _layerFilter;
     std::unordered_set<const Rigidbody*> _constraintBodies;

@@ -109,6 +109,11 @@ std::uint64_t PhysicsWorld::AttachTo(FrameDriver& driver, int order) {
 int PhysicsWorld::BodyCount() const { return _impl->built.BodyCount(); }
 int PhysicsWorld::OverlapCount() const { return _impl->triggers.OverlapCount(); }
 
+std::vector<Collider*> PhysicsWorld::Touching(const Collider& c) const {
+    if (c._world != this) return {};
+    return _impl->triggers.Touching(c);
+}
+
 void PhysicsWorld::MarkDirty(bool chains) {
     _impl->dirty = true;
     if (chains) _impl->chainsDirty = true;

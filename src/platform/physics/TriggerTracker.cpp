@@ -109,6 +109,16 @@ void TriggerTracker::FindOverlaps(PhysicsBodies& bodies, std::vector<PairKey>& o
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+std::vector<Collider*> TriggerTracker::Touching(const Collider& c) const {
+    std::vector<Collider*> out;
+    for (const PairKey& k : _overlaps) {
+        if (k.first != c._physicsId && k.second != c._physicsId) continue;
+        auto o = _byId.find(k.first == c._physicsId ? k.second : k.first);
+        if (o != _byId.end()) out.push_back(o->second);
+    }
+    return out;
+}
+
 bool TriggerTracker::IsOverlapping(const PairKey& k) const {
     return std::binary_search(_overlaps.begin(), _overlaps.end(), k);
 }

@@ -20,6 +20,8 @@ public:
     // Finds this step's pairs and sends the enter and exit messages.
     void Update(PhysicsBodies& bodies);
     int OverlapCount() const { return static_cast<int>(_overlaps.size()); }
+    // What touches the collider as of the last update.
+    std::vector<Collider*> Touching(const Collider& c) const;
 
 private:
     using PairKey = std::pair<unsigned long long, unsigned long long>;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 #include <glm/vec3.hpp>
+#include "core/ResourceStatus.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "production/ResourceStatus.h"
 
 class Chunk;
 class Resource;

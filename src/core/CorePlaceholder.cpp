@@ -1,1 +1,0 @@
-namespace coinstack_core_placeholder {}
