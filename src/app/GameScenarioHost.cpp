@@ -119,7 +119,7 @@ float GameScenarioHost::CameraHeading() {
     return cam ? cam->transform().eulerAngles().y : 0.0f;
 }
 
-void GameScenarioHost::SetNextAdAnswer(ScenarioAdAnswer answer) { Umbrella::Ads().SetRewardAnswer(ToVideoResult(answer)); }
+void GameScenarioHost::SetNextAdAnswer(ScenarioAdAnswer answer) { Umbrella::Ads().QueueNextRewardAnswer(ToVideoResult(answer)); }
 
 GameController* GameScenarioHost::game() {
     if (!_game) _game = _scene->FindObjectOfType<GameController>(true);

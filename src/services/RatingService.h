@@ -1,12 +1,14 @@
 // The rating group of the publisher's services: the store-rating prompt.
 #pragma once
 
+// Desktop has no store to rate in: the service prompts at most once a run and only counts.
 class RatingService {
 public:
-    // The services decide whether to prompt; locally every try is only counted.
-    void TryShowRatingPopUp() { ++_tries; }
+    void TryShowRatingPopUp();
     int Tries() const { return _tries; }
+    bool Prompted() const { return _prompted; }
 
 private:
     int _tries = 0;
+    bool _prompted = false;
 };

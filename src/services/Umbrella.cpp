@@ -11,6 +11,7 @@ struct Groups {
     LocalisationService localisation;
     RatingService rating;
     ServerService server;
+    SocialSdk social;
 };
 
 std::unique_ptr<Groups>& Instance() {
@@ -27,5 +28,6 @@ CoreService& Umbrella::Core() { return Instance()->core; }
 LocalisationService& Umbrella::Localisation() { return Instance()->localisation; }
 RatingService& Umbrella::Rating() { return Instance()->rating; }
 ServerService& Umbrella::Server() { return Instance()->server; }
+SocialSdk& Umbrella::Social() { return Instance()->social; }
 
 void Umbrella::Reset() { Instance() = std::make_unique<Groups>(); }

@@ -7,6 +7,7 @@
 #include "services/LocalisationService.h"
 #include "services/RatingService.h"
 #include "services/ServerService.h"
+#include "services/SocialSdk.h"
 
 class Umbrella {
 public:
@@ -17,6 +18,9 @@ public:
     static LocalisationService& Localisation();
     static RatingService& Rating();
     static ServerService& Server();
+    // The social network's SDK (app activations); not a group of the publisher's, kept here so
+    // a reset starts it afresh with the rest.
+    static SocialSdk& Social();
 
     // Fresh back-ends for every group (a new run in the same process: tests, tools).
     // References to the old groups must not be kept across it.

@@ -1,6 +1,7 @@
 #include "upgrades/ProjectGameSettings.h"
 #include <optional>
 #include "core/ListResources.h"
+#include "services/ConnectionUpdate.h"
 #include "services/ServicesLog.h"
 #include "services/Umbrella.h"
 #include "upgrades/DefaultSettingsDocument.h"
@@ -13,6 +14,12 @@ std::optional<int> StartingBudget() {
     return settings->gameplaySettings.startingBudget;
 }
 
+std::optional<int> ForceConnectionCooldown() {
+    const ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
+    if (!settings) return std::nullopt;
+    return settings->gameplaySettings.forceConnectionCooldown;
+}
+
 }  // namespace
 
 void ProjectGameSettings::AddMappings(MappingVisitor& m) {
@@ -23,6 +30,7 @@ void ProjectGameSettings::AddMappings(MappingVisitor& m) {
 void ProjectServerInterface::RegisterServerObjects() {
     Umbrella::GameSettings().RegisterServerObject<ProjectGameSettings>("game");
     ListResources::SetStartingBudgetSource(&StartingBudget);
+    ConnectionUpdate::SetCooldownSource(&ForceConnectionCooldown);
 }
 
 ProjectGameSettings* ProjectServerInterface::GetGameSettings() {

@@ -27,13 +27,7 @@ struct DoorWorld : BankWorld {
     }
 };
 
-std::vector<std::string> InterstitialsSince(std::size_t from) {
-    const auto& all = Umbrella::Ads().Requests();
-    std::vector<std::string> out;
-    for (std::size_t i = from; i < all.size(); ++i)
-        if (all[i].rfind("interstitial", 0) == 0) out.push_back(all[i]);
-    return out;
-}
+std::vector<std::string> InterstitialsSince(std::int64_t from) { return AdRequestsSince(from, AdKind::Interstitial); }
 
 TEST(Door, PriceComesFromTheRoomPricesWhenTheIndexIsInRange) {
     Settings().gameplaySettings.upgrades.purchaseRoomPrice = {300, 700};
@@ -76,7 +70,7 @@ TEST(Door, AcceptingTheOfferBuysTheDoorHidesThePanelAndShowsOneInterstitial) {
     w.PayOnPad(450);
     ASSERT_EQ(w.offers, 1);
     panel->Show();
-    const std::size_t before = Umbrella::Ads().Requests().size();
+    const std::int64_t before = Umbrella::Ads().RequestCount();
     w.door->OpenDoor();
     EXPECT_TRUE(w.door->IsActive());
     EXPECT_TRUE(room->IsActive());
@@ -97,7 +91,7 @@ TEST(Door, APaidPurchaseShowsTheInterstitialOfItsRoomNumber) {
         room->Init(nullptr, nullptr, c.number);
         EXPECT_EQ(w.door->Number(), c.number);
         w.door->SetData(nullptr);
-        const std::size_t before = Umbrella::Ads().Requests().size();
+        const std::int64_t before = Umbrella::Ads().RequestCount();
         w.PayOnPad(500);
         EXPECT_TRUE(w.door->IsActive()) << c.number;
         EXPECT_EQ(InterstitialsSince(before), c.shown) << c.number;
@@ -136,7 +130,7 @@ TEST(Door, ItsPurchaseUnlocksTheRoomAndBothAreSaved) {
     Chunk* roomAgain = w.NewRoom("Room1Again");
     roomAgain->doors = {again};
     roomAgain->Init(nullptr, nullptr, 1);
-    const std::size_t before = Umbrella::Ads().Requests().size();
+    const std::int64_t before = Umbrella::Ads().RequestCount();
     roomAgain->SetData(roomRecord);
     again->SetData(doorRecord);
     EXPECT_TRUE(roomAgain->IsActive());

@@ -217,7 +217,7 @@ TEST_F(FarmFixture, AProducerAskedToStartBeforeItsRecordWaitsForIt) {
 }
 
 int CountRequests(const std::string& request) {
-    const auto& all = Umbrella::Ads().Requests();
+    const std::vector<std::string> all = AdRequestsSince(0, AdKind::Interstitial);
     return static_cast<int>(std::count(all.begin(), all.end(), request));
 }
 

@@ -190,7 +190,7 @@ TEST_F(Upgradable, LoadingKeepsTheSavedPrice) {
 
 TEST_F(Upgradable, FreeUpgradeOnLevelZeroBuysWithoutReportOrFirstBuy) {
     upgradable->Initialize();
-    const std::size_t reportsBefore = Umbrella::Analytics().SentEvents().size();
+    const long long reportsBefore = Umbrella::Analytics().SentCount();
     Log::Capture capture;
     upgradable->FreeUpgrade();
     EXPECT_TRUE(capture.lines().back() == (LogEntry{LogLevel::Info, "Free upgrade"}));
@@ -200,7 +200,7 @@ TEST_F(Upgradable, FreeUpgradeOnLevelZeroBuysWithoutReportOrFirstBuy) {
     EXPECT_EQ(upgradable->buys, 1);
     EXPECT_EQ(upgradable->upgrades, 0);
     EXPECT_EQ(upgradable->firstBuys, 0);
-    EXPECT_EQ(Umbrella::Analytics().SentEvents().size(), reportsBefore);
+    EXPECT_EQ(Umbrella::Analytics().SentCount(), reportsBefore);
     EXPECT_EQ(upgradable->CurrentPrice(), 15);
 }
 
@@ -210,8 +210,8 @@ TEST_F(Upgradable, UpgradeSendsTheReportWithTheNewLevelAndNextPrice) {
     upgradable->Initialize();
     wallet.counts[&dollar] = 10;
     upgradable->Upgrade(wallet);
-    ASSERT_EQ(Umbrella::Analytics().SentEvents().size(), 1u);
-    const GenericEvent& e = Umbrella::Analytics().SentEvents().back();
+    ASSERT_EQ(Umbrella::Analytics().SentCount(), 1);
+    const GenericEvent& e = Umbrella::Analytics().Recent().back().event;
     EXPECT_EQ(e.EventName(), "upgrades");
     EXPECT_EQ(e.StringParams().at(0), "farm_1");
     EXPECT_EQ(e.StringParams().at(3), "room_0");

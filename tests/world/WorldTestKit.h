@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/tween/TweenEngine.h"
 #include "world/IBuyer.h"
+#include "AdsAtOnce.h"
 
 namespace world_test {
 
@@ -26,6 +27,9 @@ public:
         TweenEngine::KillAll();
         driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); });
         driver.AddFrameHook([](float dt, float udt) { TweenEngine::UpdateFrame(dt, udt); });
+        // Advertisements play on real time, as in the game; they end at once unless a test sets a length.
+        driver.AddFrameHook([](float, float udt) { Umbrella::Ads().Update(udt); });
+        AnswerAdsAtOnce();
     }
     ~World() {
         TweenEngine::KillAll();

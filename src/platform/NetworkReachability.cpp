@@ -1,0 +1,30 @@
+#include "platform/NetworkReachability.h"
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+namespace {
+std::optional<bool>& Pinned() {
+    static std::optional<bool> pinned;
+    return pinned;
+}
+}  // namespace
+
+bool NetworkReachability::HasInterfaceUp() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (const ifaddrs* a = list; a && !up; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        const int family = a->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        const unsigned flags = a->ifa_flags;
+        up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up;
+}
+
+bool NetworkReachability::IsReachable() { return Pinned() ? *Pinned() : HasInterfaceUp(); }
+void NetworkReachability::SetOverride(std::optional<bool> reachable) { Pinned() = reachable; }
+std::optional<bool> NetworkReachability::Override() { return Pinned(); }
