@@ -1,8 +1,11 @@
 #include "bootstrap/GameController.h"
 #include <algorithm>
 #include "bootstrap/SaveRecords.h"
+#include "events/CashRainController.h"
+#include "events/GameEventsInstruction.h"
 #include "persistence/SavingManager.h"
 #include "player/PlayerController.h"
+#include "production/AutoConvertEventController.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
 #include "platform/tween/TweenEngine.h"
@@ -12,6 +15,9 @@
 #include "world/Bank.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
+
+GameController::GameController() = default;
+GameController::~GameController() = default;
 
 void GameController::Awake() {
     Debug::LogError("GameController awake");
@@ -28,6 +34,7 @@ Routine GameController::AwakeCorroutine() {
 
     // Phase 1, the frame of creation.
     InitScreens();
+    if (CashRainController* rain = cashRainController.Get()) rain->Init(player, canvas);
     _currentBuildingPriority = -1;
     allBuildings.clear();
     for (Chunk* chunk : chunks) {
@@ -72,6 +79,12 @@ Routine GameController::AwakeCorroutine() {
         RegisterSaveRecords();
         saving->LoadData();
     }
+    // The trader, the power cut, the boosts and the special coins join the wiring with their gates.
+    _eventsInstruction = std::make_unique<GameEventsInstruction>(
+        canvasController.Get(), cashRainController.Get(), GameEventsInstruction::Gate{},
+        GameEventsInstruction::Gate{}, AutoConvertController.Get(), allBuildings, GameEventsInstruction::Gate{},
+        GameEventsInstruction::Gate{}, playerController.Get());
+    _eventsInstruction->CreateConections();
     Umbrella::Ads().SetBannerAdsEnabled(true);
 }
 
@@ -158,4 +171,7 @@ void GameController::StartGame(bool isFirstPlay) {
     if (CanvasController* canvas = canvasController.Get())
         if (PanelBase* screen = canvas->SelectGenderScreen()) screen->Hide();
     activatorOnFirstPlay.SetActiveObjects(true, isFirstPlay);
+    if (CashRainController* rain = cashRainController.Get()) rain->StartTimer();
+    if (AutoConvertEventController* convert = AutoConvertController.Get())
+        if (CanvasController* canvas = canvasController.Get()) convert->Init(playerController.Get(), canvas->AutoConvertScreen());
 }

@@ -1,6 +1,7 @@
 // The scene's entry into the game: runs the two-frame start-up and decides which buildings open next.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 #include "core/ObjectsActivatorModule.h"
 #include "platform/Animation.h"
@@ -8,8 +9,11 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
+class AutoConvertEventController;
 class Building;
 class CanvasController;
+class CashRainController;
+class GameEventsInstruction;
 class Chunk;
 class PlayerController;
 
@@ -22,6 +26,8 @@ public:
     // Screens and the joystick.
     Ref<CanvasController> canvasController;
     Ref<PlayerController> playerController;
+    Ref<CashRainController> cashRainController;
+    Ref<AutoConvertEventController> AutoConvertController;
     // Rooms in scene order; a room's position is its number.
     std::vector<Chunk*> chunks;
     // Played once at the first purchase of any room; may be absent.
@@ -31,6 +37,8 @@ public:
     // Every building of every room, by ascending priority (stable).
     std::vector<Building*> allBuildings;
 
+    GameController();
+    ~GameController() override;
     void Awake() override;
 
     Routine AwakeCorroutine();
@@ -57,6 +65,7 @@ private:
     void InitBanks(const std::vector<Building*>& buildings);
     void InitExtratrader();
 
+    std::unique_ptr<GameEventsInstruction> _eventsInstruction;
     int _currentBuildingPriority = -1;
     bool _isPlayTextAnimation = false;
     bool _isStartExtratrader = false;
