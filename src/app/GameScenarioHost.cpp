@@ -6,6 +6,8 @@
 #include "app/ScenarioDump.h"
 #include "bootstrap/GameController.h"
 #include "core/Resource.h"
+#include "events/CashRainController.h"
+#include "events/EventsState.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/FrameDriver.h"
@@ -18,6 +20,7 @@
 #include "player/JointStackColumn.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
+#include "production/AutoConvertEventController.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
@@ -83,6 +86,7 @@ GameScenarioHost::GameScenarioHost() : _scene(std::make_unique<Scene>()) {
 GameScenarioHost::~GameScenarioHost() {
     ScenarioDump::RemoveSection("wallet");
     ScenarioDump::RemoveSection("world");
+    ScenarioDump::RemoveSection("events");
     if (!Application::isQuitRequested()) Application::Quit();
     TweenEngine::KillAll();
     _scene.reset();
@@ -150,6 +154,12 @@ void GameScenarioHost::RegisterDumpSections() {
             }
         out["stack"] = columns;
         return out;
+    });
+    ScenarioDump::AddSection("events", [this] {
+        GameController* g = game();
+        if (!g) return nlohmann::json::object();
+        return EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
+                                     g->playerController.Get());
     });
     ScenarioDump::AddSection("world", [this] {
         nlohmann::json out = nlohmann::json::object();

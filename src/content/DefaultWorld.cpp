@@ -2,6 +2,7 @@
 #include <string>
 #include "content/BankSite.h"
 #include "content/DoorSite.h"
+#include "content/EventSites.h"
 #include "content/FarmSite.h"
 #include "content/PlayerTemplates.h"
 #include "content/RoomBuilder.h"
@@ -11,6 +12,8 @@
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
+#include "events/CashRainController.h"
+#include "production/AutoConvertEventController.h"
 #include "bootstrap/GameController.h"
 #include "persistence/SavableEntity.h"
 #include "persistence/SavingManager.h"
@@ -105,6 +108,10 @@ void BuildDefaultWorld(Scene& scene) {
     saving->SavableEntities.push_back(playerEntity);
     for (const Ref<SavableEntity>& e : w.entities) saving->SavableEntities.push_back(e);
 
+    // The timed events.
+    CashRainController* cashRain = EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
+    AutoConvertEventController* autoConvert = EventSites::BuildAutoConvert(w, &canvasGo->transform(), canvasController);
+
     // The controller joins last: its creation runs start-up phase 1 over the scene data above.
     GameObject* gameGo = scene.CreateGameObject("GameController");
     gameGo->SetActive(false);
@@ -112,5 +119,7 @@ void BuildDefaultWorld(Scene& scene) {
     game->chunks = w.rooms;
     game->canvasController = canvasController;
     game->playerController = player;
+    game->cashRainController = cashRain;
+    game->AutoConvertController = autoConvert;
     gameGo->SetActive(true);
 }

@@ -8,12 +8,14 @@
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/BonusResource.h"
 #include "player/Resource3D.h"
 
 namespace {
 
 // The parts every item shares: a pick-up trigger, a body and a solid box for lying loose.
-Resource3D* ItemRoot(Scene& scene, Transform* parent, const std::string& name, glm::vec3 size, JumpSetting jump) {
+template <class Item = Resource3D>
+Item* ItemRoot(Scene& scene, Transform* parent, const std::string& name, glm::vec3 size, JumpSetting jump) {
     GameObject* root = scene.CreateGameObject(name, parent);
     root->tag = "Resource";
     root->SetActive(false);
@@ -27,7 +29,7 @@ Resource3D* ItemRoot(Scene& scene, Transform* parent, const std::string& name, g
     auto* solid = root->AddComponent<BoxCollider>();
     solid->SetSize(size);
     solid->SetEnabled(false);
-    auto* item = root->AddComponent<Resource3D>();
+    auto* item = root->AddComponent<Item>();
     item->selfTriggerCollider = trigger;
     item->selfRigidbody = body;
     item->physicsColliders.push_back(solid);
@@ -57,6 +59,17 @@ Template ResourceItemTemplates::Dollar() {
         item->gameObject().SetActive(true);
         return &item->gameObject();
     };
+}
+
+BonusResource* ResourceItemTemplates::BonusDollar(Scene& scene, Transform* parent) {
+    auto* item = ItemRoot<BonusResource>(scene, parent, "BonusDollar", {0.72f, 0.12f, 0.42f}, JumpSetting(1.2f, 0.35f));
+    Transform* t = &item->transform();
+    // The note itself sits in a child that falls from the sky when the rain starts.
+    GameObject* fall = scene.CreateGameObject("Fall", t);
+    Prop(scene, "Note", MeshKind::Box, {0, 0.05f, 0}, {0.72f, 0.12f, 0.42f}, KindColor("Dollar"), &fall->transform(), 0.15f);
+    Prop(scene, "Band", MeshKind::Box, {0, 0.05f, 0}, {0.16f, 0.125f, 0.43f}, Hex(0xEAF7D9), &fall->transform(), 0.1f);
+    item->gameObject().SetActive(true);
+    return item;
 }
 
 Template ResourceItemTemplates::Coin(const std::string& name, glm::vec4 color) {

@@ -4,7 +4,9 @@
 #include <glm/vec4.hpp>
 #include "platform/Scene.h"
 
+class BonusResource;
 class ListResources;
+class Transform;
 
 class ResourceItemTemplates {
 public:
@@ -14,6 +16,8 @@ public:
     static Template Dollar();
     static Template Coin(const std::string& name, glm::vec4 color);
     static Template SuperCoin();
+    // A cash-rain note: a dollar note that falls and is kept for the next rain.
+    static BonusResource* BonusDollar(Scene& scene, Transform* parent);
     // The item of a kind by its asset name ("Dollar", "Exchange", "Ethereum", "Dogecoin", "Supercoin").
     static Template ForKind(const std::string& assetName);
     // Gives every kind of the table without an item template its item, and its icon its colour.

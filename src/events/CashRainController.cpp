@@ -109,6 +109,7 @@ Routine CashRainController::ShowStartRewardScreenRoutine(bool isPlayReward) {
         if (Chunk* room = player->LastChunk()) roomId = room->AnalyticsId;
     }
     _state = State::Offered;
+    _isPlayReward = isPlayReward;
     Ref<CashRainController> self(this);
     if (StartCahshRainScreen* screen = startCahshRainScreen.Get())
         screen->Show(

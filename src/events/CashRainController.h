@@ -45,6 +45,8 @@ public:
     // Units the payout still owes the player (counted as held by a save).
     int OwedUnits() const { return _owedUnits; }
     int Award() const { return _award; }
+    // Whether the offer on show (or the last one) asks for an advertisement.
+    bool OfferIsPlayReward() const { return _isPlayReward; }
 
     void Init(PlayerController* player, CanvasController* canvas);
     void StartTimer();
@@ -78,6 +80,7 @@ private:
     bool _isCanStart = true;
     bool _isActive = false;
     bool _resultChosen = false;
+    bool _isPlayReward = false;
     bool _timerRunning = false;
     State _state = State::Waiting;
     float _nextOfferAt = 0;

@@ -10,6 +10,11 @@ class CashRainMoney : public Component {
 public:
     // Scene data.
     std::vector<Ref<BonusResource>> resources;
+    // Each item's first child (its look) drops from this height when the group comes on, the
+    // items one after another, so the money is seen falling.
+    float fallHeight = 9.0f;
+    float fallTime = 1.2f;
+    float fallStagger = 0.35f;
 
     // Remembers each item's start place.
     void Init();

@@ -4,17 +4,20 @@
 #   # expect: a.b.0.c = VALUE   the final dump's value at that path (true/false for booleans)
 #   # save: PATH                start from this save file (relative to the script's folder),
 #                               copied into the data folder as GameData.dat
+#   # settings: PATH            a settings document (relative to the script's folder), put in
+#                               the data folder as the cached remote document
 # Each run starts from an empty data folder (no save), so a script plays a first start, on a
 # fixed seed and clock. Where GOLDEN names a file, the whole dump must equal it byte for byte;
 # with COINSTACK_UPDATE_GOLDEN set in the environment the dump is written there instead (once
 # the run's own checks hold), which is how scripts/golden rewrites them.
 # Called as: cmake -DBINARY=... -DSCRIPT=... -DDUMP=... -DDATA_DIR=... -DCLOCK=...
 #   [-DGOLDEN=... -DDIFF=dump_diff.py -DPYTHON=...] -P run_scenario.cmake
-file(STRINGS "${SCRIPT}" header REGEX "^# (expect|save)")
+file(STRINGS "${SCRIPT}" header REGEX "^# (expect|save|settings)")
 set(want_exit 0)
 set(want_errors "")
 set(want_values "")
 set(start_save "")
+set(start_settings "")
 foreach(line IN LISTS header)
   if(line MATCHES "^# expect-exit: *([0-9]+)")
     set(want_exit ${CMAKE_MATCH_1})
@@ -23,6 +26,9 @@ foreach(line IN LISTS header)
   elseif(line MATCHES "^# save: *(.+)$")
     get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
     get_filename_component(start_save "${CMAKE_MATCH_1}" ABSOLUTE BASE_DIR "${script_dir}")
+  elseif(line MATCHES "^# settings: *(.+)$")
+    get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
+    get_filename_component(start_settings "${CMAKE_MATCH_1}" ABSOLUTE BASE_DIR "${script_dir}")
   elseif(line MATCHES "^# expect: *(.+)$")
     list(APPEND want_values "${CMAKE_MATCH_1}")
   endif()
@@ -36,6 +42,12 @@ if(start_save)
     message(FATAL_ERROR "save file ${start_save} named in ${SCRIPT} does not exist")
   endif()
   file(COPY_FILE "${start_save}" "${DATA_DIR}/GameData.dat")
+endif()
+if(start_settings)
+  if(NOT EXISTS "${start_settings}")
+    message(FATAL_ERROR "settings document ${start_settings} named in ${SCRIPT} does not exist")
+  endif()
+  file(COPY_FILE "${start_settings}" "${DATA_DIR}/settings_cache.json")
 endif()
 execute_process(COMMAND "${BINARY}" --headless --script "${SCRIPT}" --dump "${DUMP}" --seed 1 --clock "${CLOCK}"
     --data-dir "${DATA_DIR}"

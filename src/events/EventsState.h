@@ -1,0 +1,13 @@
+// The timed events as a tester reads them: each activity's state, when it is next due, and what blocks it.
+#pragma once
+#include <nlohmann/json.hpp>
+
+class AutoConvertEventController;
+class CashRainController;
+class PlayerController;
+
+namespace EventsState {
+// Times are game seconds (null when nothing is scheduled); blockers are the gates' names.
+nlohmann::json Describe(const CashRainController* cashRain, const AutoConvertEventController* autoConvert,
+                        PlayerController* player);
+}  // namespace EventsState
