@@ -5,7 +5,11 @@
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "player/PlayerController.h"
+#include "production/UpgradeScreen.h"
 #include "screens/PanelBase.h"
+#include "screens/RewardPanel.h"
+#include "services/AdController.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "world/Chunk.h"
@@ -37,15 +41,58 @@ int Farm::RewardSize() const {
     return std::max(MinRewardSize, static_cast<int>(RewardMultiplier * static_cast<float>(price)));
 }
 
-void Farm::Init(Chunk* currentChunk) {
+void Farm::Init(UpgradeScreen* upgradeScreen, Chunk* currentChunk, RewardPanel* rewardPanel) {
+    RewardWindow = Ref<RewardPanel>(rewardPanel);
     SetChunk(currentChunk);
     auto bought = [this] { return CurrentLevel() > 0; };
+    Ref<Farm> self(this);
     for (GenerateResourceModule* m : generateResourceModules) {
         if (!m) continue;
         m->Init(this, bought);
         if (Data) m->SetStartValue(*Data);
+        m->OnUpgrade = [self] {
+            if (Farm* f = self.Get()) f->UpdateUpgradeScreenReward();
+        };
     }
     if (offlineResourceGenerator) offlineResourceGenerator->Init(this, bought);
+    SetUpgradeScreen(upgradeScreen);
+    // Restored as bought before the room set the farm up: its boost pad works already.
+    if (IsActive()) InitBoost();
+}
+
+void Farm::ShowUpgradeScreen() {
+    if (UpgradeScreen* screen = GetUpgradeScreen())
+        screen->Show(UpgradableComponents(), RewardSize(), AnalyticsSettings.AnalyticsRoomId());
+}
+
+void Farm::UpdateUpgradeScreenReward() {
+    if (UpgradeScreen* screen = GetUpgradeScreen()) screen->UpdateReward(RewardSize(), UpgradableComponents(), "");
+}
+
+void Farm::InitBoost() {
+    BuyTrigger* pad = BoostTrigger.Get();
+    if (!pad || _boostWired) return;
+    _boostWired = true;
+    Ref<Farm> self(this);
+    pad->OnEnterPlayer.Subscribe([self](IBuyer* buyer) {
+        Farm* farm = self.Get();
+        if (!farm || !farm->BoostIsAvaible) return;
+        if (RewardPanel* window = farm->RewardWindow.Get())
+            window->Show(
+                [self] {
+                    if (Farm* f = self.Get()) f->ActivateBoost(f->BoostDuration, f->SpawnTimeDecrease);
+                },
+                [self] {
+                    if (Farm* f = self.Get()) f->ShowInterstitial();
+                },
+                "", "", true, true, farm->AnalyticsSettings.AnalyticsRoomId());
+        if (auto* player = dynamic_cast<PlayerController*>(buyer)) player->StopMove();
+    });
+    pad->OnExitPlayer.Subscribe([self](IBuyer*) {
+        Farm* farm = self.Get();
+        if (!farm || !farm->BoostIsAvaible) return;
+        if (RewardPanel* window = farm->RewardWindow.Get()) window->Hide();
+    });
 }
 
 void Farm::LoadConfig() {
@@ -77,6 +124,7 @@ void Farm::OnBuyHandler() {
     Building::OnBuyHandler();
     for (GenerateResourceModule* m : generateResourceModules)
         if (m) m->StartGenerate();
+    InitBoost();
     OnOpenFarm.Invoke(GetResourceCountsForDisplay());
 }
 
@@ -114,6 +162,7 @@ void Farm::ActivateBoost(float boostDuration, float spawnTimeDecrease) {
     Sequence end = Tweens::Sequence();
     end.AppendInterval(boostDuration).AppendCallback([this] { DeactivateBoost(); }).SetLink(*this);
     _boostEnd = end;
+    if (RewardPanel* window = RewardWindow.Get()) window->Hide();
     if (BuyTrigger* pad = BoostTrigger.Get()) pad->Deactivate();
 }
 
@@ -146,13 +195,15 @@ void Farm::DeactivateBoost() {
 
 void Farm::ShowInterstitial() {
     Ref<Farm> self(this);
-    Umbrella::Ads().ShowInterstitialAd("rv_miningBoost_lose_it", [self] {
+    auto deny = [self] {
         if (Farm* farm = self.Get()) farm->DenyBoost();
-    });
+    };
+    AdController::ShowInterstitialAd("rv_miningBoost_lose_it", deny, deny, deny);
 }
 
 void Farm::DenyBoost() {
     BoostIsAvaible = false;
     DeactivateBoost();
+    if (RewardPanel* window = RewardWindow.Get()) window->Hide();
     if (BuyTrigger* pad = BoostTrigger.Get()) pad->Deactivate();
 }

@@ -13,8 +13,10 @@ class GenerateResourceModule;
 class Image;
 class OfflineResourceGenerator;
 class PanelBase;
+class RewardPanel;
 class StorableItem;
 class Storage;
+class UpgradeScreen;
 
 class Farm : public Building {
 public:
@@ -37,6 +39,8 @@ public:
     float RewardMultiplier = 1.0f;
 
     bool BoostIsAvaible = false;
+    // The mining boost's offer (set by Init).
+    Ref<RewardPanel> RewardWindow;
     // Told when an offered boost ends, used or refused.
     std::function<void()> OnBoostEnd;
 
@@ -53,8 +57,12 @@ public:
     // What the upgrade screen's reward offers: at least MinRewardSize.
     int RewardSize() const;
 
-    // Called once by the room.
-    void Init(Chunk* currentChunk);
+    // Called once by the room with the canvas's farm screen and mining-boost panel.
+    void Init(UpgradeScreen* upgradeScreen, Chunk* currentChunk, RewardPanel* rewardPanel);
+    // The screen with every producer and the storage, and the money reward.
+    void ShowUpgradeScreen() override;
+    // After each producer upgrade: the offer with the new reward size.
+    void UpdateUpgradeScreenReward();
     void LoadConfig() override;
     std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
 
@@ -68,12 +76,15 @@ public:
     // The refused offer's advertisement; whatever it reports, the boost is denied after it.
     void ShowInterstitial();
     void SetupTimerImage(float boostDuration);
+    // The boost pad: stepping on it while a boost is offered shows the offer, leaving hides it.
+    void InitBoost();
 
 protected:
     void OnBuyHandler() override;
 
 private:
     bool _isCanReadyBoost = true;
+    bool _boostWired = false;
     Sequence _boostEnd;
     Tween _timerFill;
 };

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include "production/ExchangeModule.h"
 #include "production/ExchangerRate.h"
-#include "screens/PanelBase.h"
+#include "production/UpgradeScreen.h"
 #include "upgrades/ProjectGameSettings.h"
 
-void Bank::Init(PlayerController* player, PanelBase* upgradeScreen, Chunk* currentChunk) {
+void Bank::Init(PlayerController* player, UpgradeScreen* upgradeScreen, Chunk* currentChunk) {
     SetChunk(currentChunk);
-    _upgradeScreen = Ref<PanelBase>(upgradeScreen);
+    SetUpgradeScreen(upgradeScreen);
     ExchangeModule* exchanger = exchangeModule;
     if (!exchanger) return;
     exchanger->Init(player, Data, this);
@@ -57,11 +57,12 @@ int Bank::RewardSize() const {
 }
 
 void Bank::ShowUpgradeScreen() {
-    if (PanelBase* screen = _upgradeScreen.Get()) screen->Show();
+    if (UpgradeScreen* screen = GetUpgradeScreen())
+        screen->Show(UpgradableComponents(), RewardSize(), AnalyticsSettings.AnalyticsRoomId());
 }
 
 void Bank::UpdateUpgradeScreenReward() {
-    // The screen's reward label follows RewardSize once the exchanger's upgrade screen lands.
+    if (UpgradeScreen* screen = GetUpgradeScreen()) screen->UpdateReward(RewardSize(), UpgradableComponents(), "");
 }
 
 void Bank::LoadConfig() {

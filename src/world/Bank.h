@@ -7,9 +7,9 @@
 
 class Chunk;
 class ExchangeModule;
-class PanelBase;
 class PlayerController;
 class Resource;
+class UpgradeScreen;
 
 class Bank : public Building {
 public:
@@ -23,7 +23,7 @@ public:
     float RewardMultiplier = 1.0f;
 
     // Called by the room at start-up.
-    void Init(PlayerController* player, PanelBase* upgradeScreen, Chunk* currentChunk);
+    void Init(PlayerController* player, UpgradeScreen* upgradeScreen, Chunk* currentChunk);
     int GetExchangeRate(const Resource* resource) const;
     void SetOnUpgradeActions(std::function<void()> onUpgradeSpeed, std::function<void()> onUpgradeRates);
     // Free levels handed over by another bank: they run none of the upgrade actions.
@@ -33,15 +33,11 @@ public:
     std::function<int()> GetExchangeRateUpgradePrice() const;
     // The money the upgrade screen offers: the next rate upgrade's price scaled, at least MinRewardSize.
     int RewardSize() const;
-    // After each rate upgrade.
+    // After each rate upgrade: the screen's offer with the new reward size.
     void UpdateUpgradeScreenReward();
+    // The screen with the exchanger's speed and rates and the money reward.
+    void ShowUpgradeScreen() override;
 
     void LoadConfig() override;
     std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
-
-protected:
-    void ShowUpgradeScreen() override;
-
-private:
-    Ref<PanelBase> _upgradeScreen;
 };

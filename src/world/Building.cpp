@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "player/IStackable.h"
+#include "production/UpgradeScreen.h"
 #include "world/IBuyer.h"
 #include "world/PaymentPlan.h"
 
@@ -101,6 +102,23 @@ void Building::StopTakeMoney() {
 void Building::StartShowUpgradeScreen(IBuyer* buyer) {
     if (!buyer) return;
     buyer->FillProgress([this] { ShowUpgradeScreen(); }, nullptr);
+}
+
+void Building::SetUpgradeScreen(UpgradeScreen* screen) { _upgradeScreen = Ref<UpgradeScreen>(screen); }
+
+std::vector<IUpgradable*> Building::UpgradableComponents() const {
+    std::vector<IUpgradable*> objects;
+    for (Component* c : UpgradableObjects)
+        if (auto* u = dynamic_cast<IUpgradable*>(c)) objects.push_back(u);
+    return objects;
+}
+
+void Building::ShowUpgradeScreen() {
+    UpgradeScreen* screen = _upgradeScreen.Get();
+    const std::vector<IUpgradable*> objects = UpgradableComponents();
+    // A building with nothing to upgrade yet opens no empty screen.
+    if (!screen || objects.empty()) return;
+    screen->Show(objects, 0, AnalyticsSettings.AnalyticsRoomId());
 }
 
 void Building::EndMoveMoney() { visualModule.SetPrice(CurrentPrice()); }

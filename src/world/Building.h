@@ -11,7 +11,9 @@
 
 class Chunk;
 class IBuyer;
+class IUpgradable;
 class Transform;
+class UpgradeScreen;
 
 // Scene data is set while the object is still inactive: switching it on runs the creation
 // step, which wires the pads it finds then.
@@ -49,14 +51,19 @@ public:
     // Refreshes the price label.
     void EndMoveMoney();
     void SetChunk(Chunk* chunk) { _currentChunk = chunk; }
+    // The screen the upgrade pad opens (set by the room, or here).
+    void SetUpgradeScreen(UpgradeScreen* screen);
+    UpgradeScreen* GetUpgradeScreen() const { return _upgradeScreen.Get(); }
+    // The objects the screen shows: those of UpgradableObjects that are upgradable, in order.
+    std::vector<IUpgradable*> UpgradableComponents() const;
+    // Runs when the head bar on the upgrade pad is full: the screen with the objects, no reward.
+    virtual void ShowUpgradeScreen();
 
     // Creation: hide until opened, wire the pads, show the price.
     void Awake() override;
     void Initialize() override;
 
 protected:
-    // Runs when the head bar on the upgrade pad is full.
-    virtual void ShowUpgradeScreen() {}
     void OnBuyHandler() override;
     void LoadData() override;
 
@@ -69,4 +76,5 @@ private:
     bool _isOpen = false;
     Chunk* _currentChunk = nullptr;
     RoutineHandle _takeMoneyRoutine;
+    Ref<UpgradeScreen> _upgradeScreen;
 };

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "player/PlayerController.h"
 #include "production/Farm.h"
+#include "production/UpgradeScreen.h"
+#include "screens/RewardPanel.h"
 #include "platform/Random.h"
 #include "screens/CanvasController.h"
 #include "world/Bank.h"
@@ -37,16 +39,23 @@ void Chunk::InitBuildings(PlayerController* player) {
 
 void Chunk::Init(CanvasController* canvas, PlayerController* player, int number, const std::vector<Chunk*>&, bool) {
     Ref<PlayerController> owner(player);
+    auto* farmScreen = canvas ? dynamic_cast<UpgradeScreen*>(canvas->FarmUpgradeScreen()) : nullptr;
+    auto* boostPanel = canvas ? dynamic_cast<RewardPanel*>(canvas->MiningBoostScreen()) : nullptr;
     for (Farm* f : farms) {
         if (!f) continue;
-        f->Init(this);
+        f->Init(farmScreen, this, boostPanel);
         if (player)
             f->OnOpenFarm.Subscribe([owner](std::vector<ResourceCount> kinds) {
                 if (PlayerController* p = owner.Get()) p->OnOpenFarm(kinds);
             });
     }
+    auto* bankScreen = canvas ? dynamic_cast<UpgradeScreen*>(canvas->BankUpgradeScreen()) : nullptr;
     for (Building* b : banks)
-        if (auto* bank = dynamic_cast<Bank*>(b)) bank->Init(player, canvas ? canvas->BankUpgradeScreen() : nullptr, this);
+        if (auto* bank = dynamic_cast<Bank*>(b)) bank->Init(player, bankScreen, this);
+    // Worker houses open their screen with whatever workers and storage they list.
+    auto* houseScreen = canvas ? dynamic_cast<UpgradeScreen*>(canvas->SlaveStorageUpgradeScreen()) : nullptr;
+    for (Building* b : slaveHouses)
+        if (b) b->SetUpgradeScreen(houseScreen);
     if (auto* station = dynamic_cast<PersonalUpgrade*>(personalUpgrade))
         station->Init(canvas ? canvas->DecorationWindow() : nullptr);
     _number = number;

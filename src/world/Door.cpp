@@ -1,5 +1,6 @@
 #include "world/Door.h"
-#include "screens/PanelBase.h"
+#include "screens/RewardPanel.h"
+#include "services/AdController.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 
@@ -12,7 +13,15 @@ float Door::MissingPercent() {
 
 void Door::NotEnoughMoneyHandler() {
     // Short by more than the allowed share: nothing shows and the rest stays as the price.
-    if (PercentToShowReward >= MissingPercent()) OnShowRewardOffer.Invoke();
+    if (PercentToShowReward < MissingPercent()) return;
+    RewardPanel* panel = _rewardPanel.Get();
+    if (!panel) return;
+    Ref<Door> self(this);
+    panel->Show(
+        [self] {
+            if (Door* d = self.Get()) d->OpenDoor();
+        },
+        nullptr, "", "", true, true, AnalyticsSettings.AnalyticsRoomId());
 }
 
 void Door::OpenDoor() {
@@ -22,13 +31,13 @@ void Door::OpenDoor() {
 }
 
 void Door::ShowInterstitial() {
-    if (_number == 1) Umbrella::Ads().ShowInterstitialAd("purchase_door_one", nullptr);
-    else if (_number == 2) Umbrella::Ads().ShowInterstitialAd("purchase_door_two", nullptr);
+    if (_number == 1) AdController::ShowInterstitialAd("purchase_door_one", nullptr, nullptr, nullptr);
+    else if (_number == 2) AdController::ShowInterstitialAd("purchase_door_two", nullptr, nullptr, nullptr);
 }
 
 void Door::OnBuyHandler() {
     Building::OnBuyHandler();
-    if (PanelBase* panel = _rewardPanel.Get()) panel->Hide();
+    if (RewardPanel* panel = _rewardPanel.Get()) panel->Hide();
 }
 
 void Door::OnFirstBuy() { ShowInterstitial(); }

@@ -4,7 +4,7 @@
 #include "platform/Ref.h"
 #include "world/Building.h"
 
-class PanelBase;
+class RewardPanel;
 
 class Door : public Building {
 public:
@@ -12,15 +12,11 @@ public:
     Door() { MaxLevel = 1; }
 
     // Scene data.
-    Ref<PanelBase> _rewardPanel;
+    Ref<RewardPanel> _rewardPanel;
     // Largest share of the price, in percent, that may still be missing for the offer to show.
     float PercentToShowReward = 0.0f;
     // Index into the remote door prices.
     int ConfigIndex = 0;
-
-    // Raised when the pad ran dry with little enough missing; the reward panel plays the
-    // rewarded video from here and answers with OpenDoor.
-    Event<> OnShowRewardOffer;
 
     // The number of the room this door unlocks (set by the room).
     int Number() const { return _number; }

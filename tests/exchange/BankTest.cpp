@@ -1,5 +1,6 @@
 // Banks: the counter starts working at the purchase, the upgrade reward, prices, mirrored upgrades.
 #include <gtest/gtest.h>
+#include "production/UpgradeScreen.h"
 #include "BankWorld.h"
 #include "screens/PanelBase.h"
 
@@ -67,7 +68,7 @@ TEST(Bank, TheUpgradePadOpensTheBankScreen) {
     BankWorld w;
     Bank* bank = w.NewBank("Bank");
     GameObject* screenObject = w.scene.CreateGameObject("BankUpgradeScreen");
-    PanelBase* screen = screenObject->AddComponent<PanelBase>();
+    UpgradeScreen* screen = screenObject->AddComponent<UpgradeScreen>();
     bank->Init(nullptr, screen, nullptr);
     bank->StartShowUpgradeScreen(w.payer.buyer);
     EXPECT_FALSE(screen->IsShown());

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "BankWorld.h"
-#include "screens/PanelBase.h"
+#include "platform/ui/Button.h"
+#include "screens/Reward.h"
+#include "screens/RewardPanel.h"
 #include "world/ChunkData.h"
 
 using namespace exchange_test;
@@ -11,14 +13,21 @@ namespace {
 
 struct DoorWorld : BankWorld {
     Door* door = nullptr;
-    int offers = 0;
+    RewardPanel* panel = nullptr;
+    Button* accept = nullptr;
 
     explicit DoorWorld(int price = 500, float percent = 20.0f) {
         door = world_test::MakeBuilding<Door>(scene, "Door", 0, price, Dollar());
         door->ConfigIndex = -1;
         door->PercentToShowReward = percent;
-        door->OnShowRewardOffer.Subscribe([this] { ++offers; });
+        GameObject* go = scene.CreateGameObject("DoorReward");
+        panel = go->AddComponent<RewardPanel>();
+        panel->_reward = go->AddComponent<Reward>();
+        accept = scene.CreateGameObject("Accept", &go->transform())->AddComponent<Button>();
+        panel->ApplyButton = accept;
+        door->_rewardPanel = panel;
     }
+    int Offers() const { return panel->OfferCount(); }
     // Pays from a wallet of this many dollars on the door's pad until the pad stops.
     void PayOnPad(int dollars) {
         Pay(dollars);
@@ -51,7 +60,8 @@ TEST(Door, TheOfferShowsOnlyWhenLittleEnoughIsMissing) {
         Log::Capture capture;
         w.PayOnPad(c.wallet);
         EXPECT_EQ(w.door->CurrentPrice(), c.left) << c.wallet;
-        EXPECT_EQ(w.offers, c.offered ? 1 : 0) << c.wallet;
+        EXPECT_EQ(w.Offers(), c.offered ? 1 : 0) << c.wallet;
+        EXPECT_EQ(w.panel->IsShown(), c.offered) << c.wallet;
         EXPECT_FALSE(w.door->IsActive());
         // Falling short is quiet.
         EXPECT_FALSE(capture.Contains("NotEnoughMoney")) << c.wallet;
@@ -60,21 +70,21 @@ TEST(Door, TheOfferShowsOnlyWhenLittleEnoughIsMissing) {
 
 TEST(Door, AcceptingTheOfferBuysTheDoorHidesThePanelAndShowsOneInterstitial) {
     DoorWorld w;
-    PanelBase* panel = w.scene.CreateGameObject("DoorReward")->AddComponent<PanelBase>();
-    w.door->_rewardPanel = panel;
     Chunk* room = w.NewRoom("Room1");
     room->doors = {w.door};
     room->Init(nullptr, nullptr, 1);
     room->SetData(nullptr);
     w.door->SetData(nullptr);
     w.PayOnPad(450);
-    ASSERT_EQ(w.offers, 1);
-    panel->Show();
+    ASSERT_EQ(w.Offers(), 1);
+    ASSERT_TRUE(w.panel->IsShown());
     const std::int64_t before = Umbrella::Ads().RequestCount();
-    w.door->OpenDoor();
+    w.accept->Press();
     EXPECT_TRUE(w.door->IsActive());
+    EXPECT_EQ(w.door->CurrentLevel(), 1);
     EXPECT_TRUE(room->IsActive());
-    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(w.panel->IsShown());
+    EXPECT_EQ(AdRequestsSince(before, AdKind::Rewarded), std::vector<std::string>{"reward reward_regular"});
     EXPECT_EQ(InterstitialsSince(before), std::vector<std::string>{"interstitial purchase_door_one"});
 }
 
