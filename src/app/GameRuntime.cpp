@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
+#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 
 namespace {
@@ -48,6 +49,8 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
     systems->_hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, kFixedTweenOrder));
     systems->_hooks.push_back(
         driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+    // An advertisement plays on real time: it goes on while the game's clock stands still.
+    systems->_hooks.push_back(driver.AddFrameHook([](float, float unscaled) { Umbrella::Ads().Update(unscaled); }));
     if (g_worldBuilder) g_worldBuilder(scene);
     return systems;
 }

@@ -1,5 +1,6 @@
 #include "content/ResourceItemTemplates.h"
 #include "content/Prop.h"
+#include "core/CurrencyType.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
 #include "platform/GameObject.h"
@@ -119,6 +120,16 @@ void ResourceItemTemplates::AttachTo(ListResources& table) {
     for (ResourceCount& row : table.resourcesCount)
         if (row.resource) {
             if (!row.resource->resource3D) row.resource->resource3D = ForKind(row.resource->name);
+            // Crypto coins turn into dollars when picked up during an auto-exchange.
+            if (Resource* dollar = table.GetResource(CurrencyType::Dollar);
+                dollar && row.resource != dollar && row.resource->name != "Supercoin") {
+                Template made = row.resource->resource3D;
+                row.resource->resource3D = [made, dollar](Scene& scene, Transform* parent) -> GameObject* {
+                    GameObject* go = made(scene, parent);
+                    if (Resource3D* item = go ? go->GetComponent<Resource3D>() : nullptr) item->ConvertResource = dollar;
+                    return go;
+                };
+            }
             // Counters draw the kind's icon in the kind's colour.
             if (row.resource->icon.tint == glm::vec4(1.0f)) row.resource->icon.tint = KindColor(row.resource->name);
         }
