@@ -216,9 +216,10 @@ void CashRainController::CollectMoney(int count) {
     const int round = ++_roundId;
     Ref<CashRainController> self(this);
     EndCashRainSreen* end = endCashRainSreen.Get();
-    // Nothing to fly (nothing collected, or no way to show it): the units are paid at once and
-    // the event ends, so the panel and the gates it holds are released.
-    if (count <= 0 || !end || !target || !end->flyMoneyModule.canvasMoneyVisual) {
+    // Nothing to fly (nothing collected, or no counter on show to fly to): the units are paid at
+    // once and the event ends, so the panel and the gates it holds are released.
+    if (count <= 0 || !end || !target || !target->gameObject().activeInHierarchy() ||
+        !end->flyMoneyModule.canvasMoneyVisual) {
         AddResourceInPlayer(_owedUnits);
         EndFlyMoneyAnimation();
         return;
