@@ -9,6 +9,7 @@
 #include "events/EndCashRainSreen.h"
 #include "events/StartCahshRainScreen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/CanvasMoneyVisual.h"
 #include "player/PlayerFixture.h"
@@ -90,6 +91,7 @@ struct EventsWorld : PlayerWorld {
         autoBar = scene.CreateGameObject("Bar", &convertGo->transform());
         convert->ButtonObj = autoButton;
         convert->ProgressBarObj = autoBar;
+        convert->progressbarModule.image = autoBar->AddComponent<Image>();
         Frames(1);
     }
 
