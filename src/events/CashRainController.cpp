@@ -38,6 +38,9 @@ void CashRainController::OnDestroy() {
 }
 
 void CashRainController::Init(PlayerController* player, CanvasController* canvas) {
+    // Once: a second call would pay and end every rain twice.
+    if (_isInit) return;
+    _isInit = true;
     _player = player;
     if (canvas) {
         startCahshRainScreen = dynamic_cast<StartCahshRainScreen*>(canvas->StartCahshRainScreen());

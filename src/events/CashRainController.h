@@ -77,6 +77,7 @@ private:
     Ref<CahsRainProcess> cahsRainProcess;
     Ref<EndCashRainSreen> endCashRainSreen;
     Ref<FixedJoystick> _joystick;
+    bool _isInit = false;
     bool _isCanStart = true;
     bool _isActive = false;
     bool _resultChosen = false;
