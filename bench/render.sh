@@ -15,6 +15,9 @@ cores=${BENCH_CORES:-0,1}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# The loop alone, as its scenario test plays it: the timed events tuned out of the way.
+mkdir -p "$tmp/built"
+cp tests/scenarios/settings/late_events.json "$tmp/built/settings_cache.json"
 COINSTACK_QUIET=1 "$bin" --headless --script tests/scenarios/loop_to_door.script --data-dir "$tmp/built" >/dev/null
 
 # Each run starts from its own copy: a run saves when it ends.
