@@ -266,7 +266,12 @@ void CashRainController::EndFlyMoneyAnimation() {
 
 void CashRainController::EndReward() {
     if (!_isActive) return;
-    if (_state == State::Result) return;  // the result panel hid without a choice: keep the money
+    // The result panel went away before a choice: the collection is paid as it is, then it ends.
+    if (_state == State::Result) {
+        PlayerController* p = _player.Get();
+        if (TakeResultChoice()) CollectMoney(p ? p->CashRainResourceCount() : 0);
+        return;
+    }
     if (FixedJoystick* j = _joystick.Get()) j->SetActive(true);
     if (_owedUnits > 0) AddResourceInPlayer(_owedUnits);
     _isActive = false;

@@ -115,6 +115,17 @@ TEST(CashRain, TakingItPlainPaysAfterTheInterstitial) {
     EXPECT_EQ(w.stops, 1);
 }
 
+TEST(CashRain, AResultPanelClosedWithoutAChoicePaysTheCollectionAndEnds) {
+    RainWorld w;
+    const int before = w.Wallet();
+    w.RainAndCollect(4);
+    w.result->Hide();
+    w.Seconds(3);
+    EXPECT_EQ(w.Wallet(), before + 4);
+    EXPECT_EQ(w.stops, 1);
+    EXPECT_EQ(w.rain->CurrentState(), State::Waiting);
+}
+
 TEST(CashRain, DecliningTheOfferEndsItWithoutRainAndTheNextOneAsksForAnAd) {
     RainWorld w;
     w.Seconds(120.1f);
