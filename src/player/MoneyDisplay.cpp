@@ -9,7 +9,8 @@ void MoneyDisplay::DisplayResources(const std::vector<ResourceCount>& list) {
     for (const ResourceCount& entry : list) {
         if (!entry.resource || canvasMoneyDict.count(entry.resource) || !canvasMoneyTemplate) continue;
         GameObject* go = scene().Instantiate(canvasMoneyTemplate, &transform());
-        CanvasMoney* counter = go ? go->GetComponentInChildren<CanvasMoney>() : nullptr;
+        // The display may be switched off while it is filled (the cash-rain one is until it rains).
+        CanvasMoney* counter = go ? go->GetComponentInChildren<CanvasMoney>(true) : nullptr;
         if (!counter) continue;
         canvasMoneyDict[entry.resource] = counter;
         _order.push_back(counter);
