@@ -12,6 +12,7 @@
 #include "platform/input/FixedJoystick.h"
 #include "platform/tween/Tweens.h"
 #include "player/CashRainTriggerModule.h"
+#include "player/MoneyDisplay.h"
 #include "player/MoveCCModule.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerArrow.h"
@@ -333,7 +334,10 @@ void PlayerController::SetActiveCashRainTrigger(bool isActive) {
 void PlayerController::ClearCashRainStack() {
     if (MultiColumnJointStack* rain = cashRainStackModule.Get()) rain->Clear();
     auto& counts = cashRainMoneyModule.ResourcesCount();
-    if (!counts.empty()) counts.front().count = 0;
+    if (counts.empty()) return;
+    counts.front().count = 0;
+    // The counter shows the empty stack, not what the wallet was filled with.
+    if (MoneyDisplay* display = cashRainMoneyModule.moneyDisplay.Get()) display->SetMoneyCount(counts.front().resource, 0);
 }
 
 void PlayerController::SetActiveUpgradeVC(bool isActive) {
