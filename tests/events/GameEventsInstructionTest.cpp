@@ -164,4 +164,23 @@ TEST(GameEventsInstruction, EachFarmsBoostIsABlockerOfItsOwn) {
     EXPECT_FALSE(w.rain->rewardPerformer.IsBlocked());
 }
 
+// An upgrade screen open when the offer falls due: the offer comes 2 s after it closes.
+TEST(GameEventsInstruction, AnOpenUpgradeScreenDelaysTheDueOfferUntilTwoSecondsAfterItCloses) {
+    WiredWorld w;
+    w.rain->StartTimer();
+    w.Seconds(100);
+    w.Screen("FarmUpgrade")->Show();
+    w.Seconds(40);
+    EXPECT_EQ(w.rain->CurrentState(), CashRainController::State::Due);
+    EXPECT_FALSE(w.offer->IsShown());
+    w.Screen("FarmUpgrade")->Hide();
+    w.Seconds(1.9f);
+    EXPECT_FALSE(w.offer->IsShown());
+    w.Seconds(0.2f);
+    EXPECT_TRUE(w.offer->IsShown());
+    // Its window now holds the others until the rain is over.
+    EXPECT_TRUE(w.convert->activatePerformer.IsBlocked());
+    EXPECT_TRUE(w.powerCut->performer.IsBlocked());
+}
+
 }  // namespace
