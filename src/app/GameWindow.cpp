@@ -20,6 +20,8 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -250,6 +252,8 @@ void GameWindow::DrawFrame() {
     SDL_GetWindowSize(_window, &w, &h);
     SDL_GL_GetDrawableSize(_window, &_drawable.x, &_drawable.y);
     _area = WindowLayout::Letterbox(w, h, aspect());
+    Screen::SetSize(_drawable.x, _drawable.y);
+    ApplyScreenSleep();
     FixedJoystick* j = Joystick();
     if (j) LayoutJoystick(*j);
     const Button* pressed = _pointer.pressedButton();
@@ -257,13 +261,22 @@ void GameWindow::DrawFrame() {
                      pressed ? &pressed->gameObject() : nullptr);
 }
 
-bool GameWindow::CaptureTo(const std::filesystem::path& path) {
+void GameWindow::ApplyScreenSleep() {
+    const bool neverSleep = Screen::sleepTimeout() == SleepTimeout::NeverSleep;
+    if (neverSleep == _screenSaverOff) return;
+    _screenSaverOff = neverSleep;
+    if (neverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool GameWindow::CaptureTo(const std::filesystem::path& path, std::string* why) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(_drawable.x) * static_cast<std::size_t>(_drawable.y) * 4);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, _drawable.x, _drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     std::string error;
     if (!Screenshot::WritePng(path, _drawable.x, _drawable.y, pixels, error)) {
         Log::Notice(LogLevel::Error, error);
+        if (why) *why = error;
         return false;
     }
     Log::Notice(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
@@ -334,9 +347,14 @@ int GameWindow::Run() {
             DrawFrame();
             if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
             if (_screenshotRequested) {
-                CaptureTo(Screenshot::NextPath(DataFolder::Path() / "Screenshots", _drawable.x, _drawable.y,
-                                               _scene->roots().empty() ? "Game" : "Game"));
+                CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
                 _screenshotRequested = false;
+            }
+            // Shots the game asked for (its screenshot key) show the frame just drawn.
+            for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
+                std::string why;
+                const bool ok = CaptureTo(r.path, &why);
+                if (r.done) r.done(ok, ok ? r.path.string() : why);
             }
             SDL_GL_SwapWindow(_window);
         }

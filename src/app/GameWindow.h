@@ -48,7 +48,9 @@ private:
     FixedJoystick* Joystick();
     void LayoutJoystick(FixedJoystick& j);
     void DrawFrame();
-    bool CaptureTo(const std::filesystem::path& path);
+    // False with the reason (also logged) when the frame could not be written.
+    bool CaptureTo(const std::filesystem::path& path, std::string* why = nullptr);
+    void ApplyScreenSleep();
     void WriteFrameTimes();
 
     WindowOptions _options;
@@ -64,6 +66,8 @@ private:
     PointerRouter _pointer;
     WindowLifecycle _lifecycle;
     bool _screenshotRequested = false;
+    // SDL starts with the screen saver off.
+    bool _screenSaverOff = true;
     long long _frame = 0;
     std::vector<float> _frameMs;
     double _cpuSeconds = 0;

@@ -40,6 +40,9 @@ public:
     void RunFixedUpdate();
     void RunLateUpdate();
 
+    // Named in screenshot file names.
+    std::string name = "Game";
+
     const std::vector<GameObject*>& roots() const { return _roots; }
     // "Root/Child/Grandchild", or a bare name searched over the whole scene.
     GameObject* Find(const std::string& pathOrName) const;
