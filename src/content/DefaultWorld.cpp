@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 #include <fmt/format.h>
+#include "content/ShatterOnPurchase.h"
 #include "content/SiteBuilding.h"
 #include "content/WorldLayout.h"
 #include "content/WorldResources.h"
@@ -19,6 +20,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleEffect.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
 #include "platform/Time.h"
@@ -30,7 +32,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "production/DestroyedObject.h"
 #include "production/ExchangeModule.h"
+#include "production/MeshDestroy.h"
 #include "screens/NoticeBanner.h"
 #include "production/ExchangerRate.h"
 #include "world/Bank.h"
@@ -44,6 +48,9 @@
 #include "player/PlayerData.h"
 #include "player/PlayerTemplates.h"
 #include "screens/CanvasController.h"
+#include "screens/DisableObjectByHand.h"
+#include "screens/MakeScreenshots.h"
+#include "screens/ScreenMessageController.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
 
@@ -536,6 +543,12 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         b->OnBuy.Subscribe([g] {
             if (GameObject* go = g.Get()) go->SetActive(false);
         });
+        // Bought, the gate bursts into the room it opens.
+        if (auto* pieces = gate->GetComponent<Game::FreakObjects::DestroyedObject>()) {
+            auto* shatter = parts.root->AddComponent<ShatterOnPurchase>();
+            shatter->building = b;
+            shatter->breakable = pieces;
+        }
     }
     parts.root->SetActive(true);
     switch (site.kind) {
@@ -555,6 +568,33 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         // Exchanger and rates share the counter's object, so one child entity carries both records.
     }
     w.entities.push_back(entity);
+}
+
+// The gate is cut once while the world is built, as a level editor would store its pieces, from
+// a seed of its own: every run shows the same pieces and the game's random numbers are untouched.
+void PrecutGate(GameObject& gate) {
+    using Game::FreakObjects::DestroyedObject;
+    using Game::FreakObjects::MeshDestroy;
+    auto* cutter = gate.AddComponent<MeshDestroy>();
+    cutter->meshFilter = gate.GetComponent<MeshRenderer>();
+    cutter->cutCascades = 2;
+    cutter->iterationCount = 2;
+    cutter->mass = 40.0f;
+    cutter->minVolume = 0.002f;
+    // Mostly upright cuts: slabs and shards rather than thin flakes.
+    cutter->clampNormalPlane.minValueY = -0.4f;
+    cutter->clampNormalPlane.maxValueY = 0.4f;
+    const Random::State game = Random::state();
+    Random::InitState(1007);
+    cutter->DestroyMeshAheadOfTime();
+    Random::SetState(game);
+    if (auto* blast = gate.GetComponent<DestroyedObject>()) {
+        // From the near side, low down: the pieces fly into room 1 and up, away from the buyer.
+        GameObject* centre = gate.scene().CreateGameObject("BlastCentre", &gate.transform());
+        centre->transform().SetPosition(gate.transform().position() + glm::vec3(-1.2f, -0.6f, 0.0f));
+        blast->explosionCenter = centre;
+        blast->explosionForce = 6.0f;
+    }
 }
 
 // The z of the door in the right wall of this room, if it has one.
@@ -726,6 +766,7 @@ void BuildDefaultWorld(Scene& scene) {
             for (int k = 0; k < 3; ++k)
                 Prop(scene, "Bar", MeshKind::Box, {-0.6f, 0.1f, -0.33f + static_cast<float>(k) * 0.33f}, {0.5f, 0.05f, 0.05f},
                      Hex(0xF9C74F), &gate->transform());
+            PrecutGate(*gate);
         }
         BuildSite(w, site, room, site.kind == SiteKind::Door ? gate : nullptr);
     }
@@ -753,6 +794,16 @@ void BuildDefaultWorld(Scene& scene) {
         vc->transform().SetLocalPosition({0, 15.5f, -10.5f});
         vc->transform().SetLocalEulerAngles({54, 0, 0});
     }
+
+    // Development aids: the screenshot key on the camera, the debug overlay behind its key, and
+    // a key that hides the scenery around the rooms.
+    camGo->AddComponent<MakeScreenshots>();
+    GameObject* debugGo = scene.CreateGameObject("DebugOverlay");
+    debugGo->SetActive(false);
+    auto* overlay = debugGo->AddComponent<ScreenMessageController>();
+    overlay->showGUI = false;
+    debugGo->AddComponent<DisableObjectByHand>()->targetObject = outside;
+    debugGo->SetActive(true);
 
     // The save order: player, rooms, then the buildings in layout order.
     saving->SavableEntities.push_back(playerEntity);

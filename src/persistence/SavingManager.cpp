@@ -97,6 +97,11 @@ void SavingManager::LoadData() {
             ReportReplacedValues(read.notes);
             Data = read.data;
             Time.SetLastGameDate(Data->lastGameDate);
+            struct Loading {
+                bool& flag;
+                explicit Loading(bool& f) : flag(f) { flag = true; }
+                ~Loading() { flag = false; }
+            } loading(_loading);
             for (SavableEntity* e : TopLevel()) {
                 const auto* value = Data->data ? Data->data->Find(e->UniqueID()) : nullptr;
                 if (value) e->SetData(*value);
