@@ -584,6 +584,8 @@ void PrecutGate(GameObject& gate) {
     // Mostly upright cuts: slabs and shards rather than thin flakes.
     cutter->clampNormalPlane.minValueY = -0.4f;
     cutter->clampNormalPlane.maxValueY = 0.4f;
+    // Planes through the middle of each part, so every cut splits it.
+    cutter->planeOffset.valueX = cutter->planeOffset.valueY = cutter->planeOffset.valueZ = 0.8f;
     const Random::State game = Random::state();
     Random::InitState(1007);
     cutter->DestroyMeshAheadOfTime();

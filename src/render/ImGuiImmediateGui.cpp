@@ -47,9 +47,17 @@ bool ImGuiImmediateGui::Button(const GuiRect& rect, std::string_view text) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing);
     ImFont* f = _font.FontFor(32.0f);
     if (f) ImGui::PushFont(f);
+    // Solid and dark, so it reads over the bright room and the canvas's own buttons.
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(30, 34, 48, 215));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(52, 58, 80, 230));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(80, 88, 120, 240));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 10.0f);
     // "###" keeps the id when the label changes (Pause becomes Play in the click's frame).
     const std::string label = std::string(text) + "###button";
     const bool pressed = ImGui::Button(label.c_str(), {rect.width, rect.height});
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
     if (f) ImGui::PopFont();
     ImGui::End();
     ImGui::PopStyleVar(2);

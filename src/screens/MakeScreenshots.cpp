@@ -1,5 +1,6 @@
 #include "screens/MakeScreenshots.h"
 #include <algorithm>
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -22,9 +23,10 @@ void MakeScreenshots::TakeScreenshot() {
     // The whole frame is written, so the screen's size names the file.
     const auto path = folder / ScreenCapture::FileName(counter, Screen::width(), Screen::height(), scene().name);
     _lastPath = path.string();
-    ScreenCapture::CaptureScreenshot(path, [name = path.filename().string()](bool ok, const std::string& result) {
-        if (ok) ScreenMessageController::ScreenLog("Screenshot " + name, glm::vec4(0.4f, 1.0f, 0.4f, 1.0f));
-        else ScreenMessageController::ScreenLog(result, glm::vec4(1.0f, 0.4f, 0.4f, 1.0f), true);
+    // The overlay's lines are short; the log has the whole path or the reason.
+    ScreenCapture::CaptureScreenshot(path, [number = counter](bool ok, const std::string&) {
+        if (ok) ScreenMessageController::ScreenLog(fmt::format("Screenshot {:02} saved", number), glm::vec4(0.4f, 1.0f, 0.4f, 1.0f));
+        else ScreenMessageController::ScreenLog(fmt::format("Screenshot {:02} failed", number), glm::vec4(1.0f, 0.4f, 0.4f, 1.0f), true);
     });
     ++counter;
 }

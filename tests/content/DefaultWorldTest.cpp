@@ -17,6 +17,8 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/MeshRenderer.h"
+#include "production/DestroyedObject.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
@@ -294,6 +296,59 @@ TEST_F(WalkableWorld, EveryPadAndTrayCanBeWalkedToAndTheDoorLeadsIntoRoomOne) {
         }
     }
     EXPECT_GT(host->PlayerPosition()->x, aisle1 - 6.0f) << "the player ends in room 1";
+}
+
+}  // namespace
+
+namespace {
+
+using Game::FreakObjects::DestroyedObject;
+
+TEST_F(DefaultWorld, TheBoughtDoorsGateBurstsIntoRoomOneAndAReloadShowsNoPieces) {
+    Start();
+    Seconds(0.1f);
+    GameObject* gate = host->scene().Find("Room0/Gate");
+    ASSERT_TRUE(gate);
+    auto* blast = gate->GetComponent<DestroyedObject>();
+    ASSERT_TRUE(blast);
+    const std::size_t count = blast->objects.size();
+    EXPECT_GE(count, 8u);
+    EXPECT_LE(count, 16u);
+    GameObject* pieces = blast->PiecesParent();
+    ASSERT_TRUE(pieces);
+    EXPECT_FALSE(pieces->activeInHierarchy()) << "whole until bought";
+    float mass = 0;
+    for (const auto& p : blast->objects) mass += p->Mass();
+    EXPECT_NEAR(mass, 40.0f, 0.5f) << "what the slivers took is all that is missing";
+
+    const float gateX = gate->transform().position().x;
+    Find("Room1/Door")->FreeUpgrade();
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_TRUE(pieces->activeInHierarchy());
+    EXPECT_EQ(pieces->transform().parent(), gate->transform().parent());
+    Seconds(0.5f);
+    int intoRoomOne = 0;
+    for (const auto& p : blast->objects) intoRoomOne += p->gameObject()->transform().position().x > gateX ? 1 : 0;
+    EXPECT_GT(intoRoomOne, static_cast<int>(count) * 3 / 4) << "away from the buyer";
+    // Settled pieces fade and are gone a few seconds later.
+    Ref<GameObject> debris = pieces;
+    Seconds(6.0f);
+    EXPECT_FALSE(debris) << "no pieces left behind";
+    Application::Quit();
+    host.reset();
+
+    // The next start loads the bought door: the gate is simply gone.
+    Start();
+    Seconds(0.1f);
+    gate = host->scene().Find("Room0/Gate");
+    ASSERT_TRUE(gate);
+    EXPECT_FALSE(gate->activeSelf());
+    int shown = 0;
+    for (GameObject* root : host->scene().roots())
+        for (auto* r : root->GetComponentsInChildren<MeshRenderer>())
+            shown += r->gameObject().name == "Gate" && r->gameObject().activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(host->scene().Find("Gate (destroyed)"));
 }
 
 }  // namespace

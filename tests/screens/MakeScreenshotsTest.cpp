@@ -74,8 +74,7 @@ TEST_F(ScreenshotKeyTest, ShotsAreNumberedAfterTheLastOneThereAndNeverOverwrite)
     std::string kept;
     old >> kept;
     EXPECT_EQ(kept, "keep");
-    EXPECT_EQ(ScreenLines(), (std::vector<std::string>{"Screenshot Sreenshot08_540x960__SceneIDGame.png",
-                                                       "Screenshot Sreenshot09_540x960__SceneIDGame.png"}));
+    EXPECT_EQ(ScreenLines(), (std::vector<std::string>{"Screenshot 08 saved", "Screenshot 09 saved"}));
 }
 
 TEST_F(ScreenshotKeyTest, TheFolderIsMadeWhenMissingAndAFailureIsReported) {
@@ -92,7 +91,7 @@ TEST_F(ScreenshotKeyTest, TheFolderIsMadeWhenMissingAndAFailureIsReported) {
     ASSERT_EQ(Play("key Space\nframes 1\n").exitCode, 0) << "the game reports it; the script goes on";
     const auto lines = ScreenMessageController::LogMessages();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].Message.find("could not be written"), std::string::npos) << lines[0].Message;
+    EXPECT_EQ(lines[0].Message, "Screenshot 02 failed") << "numbers are not reused within a run";
     EXPECT_EQ(lines[0].Color.x, 1.0f);
     bool logged = false;
     for (const LogEntry& e : log.lines())
