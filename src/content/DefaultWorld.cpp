@@ -5,6 +5,7 @@
 #include <utility>
 #include <fmt/format.h>
 #include "content/ShatterOnPurchase.h"
+#include "content/ShatterOnTouch.h"
 #include "content/SiteBuilding.h"
 #include "content/WorldLayout.h"
 #include "content/WorldResources.h"
@@ -581,9 +582,6 @@ void PrecutGate(GameObject& gate) {
     cutter->iterationCount = 2;
     cutter->mass = 40.0f;
     cutter->minVolume = 0.002f;
-    // Mostly upright cuts: slabs and shards rather than thin flakes.
-    cutter->clampNormalPlane.minValueY = -0.4f;
-    cutter->clampNormalPlane.maxValueY = 0.4f;
     // Planes through the middle of each part, so every cut splits it.
     cutter->planeOffset.valueX = cutter->planeOffset.valueY = cutter->planeOffset.valueZ = 0.8f;
     const Random::State game = Random::state();
@@ -595,8 +593,29 @@ void PrecutGate(GameObject& gate) {
         GameObject* centre = gate.scene().CreateGameObject("BlastCentre", &gate.transform());
         centre->transform().SetPosition(gate.transform().position() + glm::vec3(-1.2f, -0.6f, 0.0f));
         blast->explosionCenter = centre;
-        blast->explosionForce = 6.0f;
+        blast->explosionForce = 8.0f;
+        blast->upwardsModifier = 2.0f;
     }
+}
+
+// A crate by the first room's entrance that bursts when the player walks into it, and comes back.
+void BuildBreakableCrate(Scene& scene, Transform* room, glm::vec3 at) {
+    using Game::FreakObjects::MeshDestroy;
+    GameObject* crate = Prop(scene, "BreakableCrate", MeshKind::Box, at + glm::vec3(0, 0.4f, 0), glm::vec3(0.8f), Hex(0xD4A373), room);
+    auto* cutter = crate->AddComponent<MeshDestroy>();
+    cutter->meshFilter = crate->GetComponent<MeshRenderer>();
+    cutter->cutCascades = 3;
+    cutter->explodeForce = 10.0f;
+    cutter->mass = 8.0f;
+    cutter->minVolume = 0.002f;
+    cutter->planeOffset.valueX = cutter->planeOffset.valueY = cutter->planeOffset.valueZ = 0.6f;
+    Prop(scene, "Band", MeshKind::Box, {0, 0.3f, 0}, {1.02f, 0.08f, 1.02f}, Hex(0x8D6E63), &crate->transform());
+    GameObject* zone = scene.CreateGameObject("CrateZone", room);
+    zone->transform().SetLocalPosition(at + glm::vec3(0, 0.5f, 0));
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({1.3f, 1.0f, 1.3f});
+    zone->AddComponent<ShatterOnTouch>()->cutter = cutter;
 }
 
 // The z of the door in the right wall of this room, if it has one.
@@ -752,6 +771,8 @@ void BuildDefaultWorld(Scene& scene) {
     // Rooms and their buildings.
     const auto& rooms = WorldLayout::Rooms();
     for (std::size_t i = 0; i < rooms.size(); ++i) BuildRoom(w, rooms[i], i == 0, true);
+    // Off every way to a pad, in front of the first farm.
+    BuildBreakableCrate(scene, &w.rooms[0]->transform(), {-3.4f, 0, -6.6f});
     GameObject* gate = nullptr;
     for (const SiteLayout& site : WorldLayout::Sites()) {
         // A door belongs to the room it unlocks, so the room is unlocked when the door is bought.

@@ -1,11 +1,8 @@
 #include "content/ShatterOnPurchase.h"
-#include "core/Extansions.h"
+#include "content/Debris.h"
 #include "persistence/SavingManager.h"
 #include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
-#include "platform/tween/Tweens.h"
 
 using Game::FreakObjects::DestroyedObject;
 
@@ -32,25 +29,5 @@ void ShatterOnPurchase::Shatter() {
         return;
     }
     if (!pieces->SetPhysics()) return;
-    // The pieces share the object's look, so one fade takes them all; then they are gone.
-    Ref<GameObject> debris = parent;
-    Sequence fade = Tweens::Sequence();
-    fade.AppendInterval(debrisSeconds);
-    for (const auto& piece : pieces->objects) {
-        MeshRenderer* r = piece ? piece->renderer.Get() : nullptr;
-        if (!r) continue;
-        bool first = true;
-        for (const auto& m : r->materials) {
-            if (!m) continue;
-            Tween t = Extansions::SetDissolve(*m, false, fadeSeconds);
-            if (first) fade.Append(t);
-            else fade.Join(t);
-            first = false;
-        }
-        break;
-    }
-    fade.AppendCallback([debris] {
-        if (GameObject* go = debris.Get()) go->scene().Destroy(go);
-    });
-    fade.SetLink(*parent);
+    Debris::FadeAway(pieces->objects, parent, debrisSeconds, fadeSeconds);
 }

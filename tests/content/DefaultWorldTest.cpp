@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "production/DestroyedObject.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
@@ -349,6 +350,38 @@ TEST_F(DefaultWorld, TheBoughtDoorsGateBurstsIntoRoomOneAndAReloadShowsNoPieces)
             shown += r->gameObject().name == "Gate" && r->gameObject().activeInHierarchy() ? 1 : 0;
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(host->scene().Find("Gate (destroyed)"));
+}
+
+
+TEST_F(DefaultWorld, TheCrateBurstsWhenWalkedIntoAndStandsAgainOnceThePlayerHasGone) {
+    Start();
+    Seconds(0.1f);
+    GameObject* crate = host->scene().Find("Room0/BreakableCrate");
+    ASSERT_TRUE(crate);
+    const auto pieces = [&] {
+        std::vector<GameObject*> out;
+        for (Transform* t : host->scene().Find("Room0")->transform().children())
+            if (t->gameObject().name == "BreakableCrate" && &t->gameObject() != crate) out.push_back(&t->gameObject());
+        return out;
+    };
+    EXPECT_TRUE(pieces().empty());
+    WalkTo(host->scene().Find("Room0/CrateZone")->transform().position());
+    EXPECT_FALSE(crate->activeSelf());
+    const auto burst = pieces();
+    EXPECT_GE(burst.size(), 4u);
+    EXPECT_LE(burst.size(), 8u);
+    for (GameObject* p : burst) {
+        EXPECT_TRUE(p->activeInHierarchy());
+        EXPECT_TRUE(p->GetComponent<Rigidbody>());
+    }
+    Seconds(4.5f);
+    EXPECT_TRUE(pieces().empty()) << "faded and removed";
+    Seconds(8.0f);
+    EXPECT_FALSE(crate->activeSelf()) << "not back while the player stands in its place";
+    WalkTo(host->scene().Find("Room0/PlayerStart")->transform().position());
+    Seconds(0.5f);
+    EXPECT_TRUE(crate->activeSelf());
+    EXPECT_EQ(crate->GetComponent<MeshRenderer>()->material()->GetFloat("_Dissolve"), 0.0f) << "shown whole";
 }
 
 }  // namespace
