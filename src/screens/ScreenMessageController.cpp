@@ -104,6 +104,7 @@ std::vector<ScreenMessageBlock> ScreenMessageController::LogMessages() {
 
 void ScreenMessageController::ClearShared() {
     _logMessages.clear();
+    for (const auto& d : _activeTimeDecorators) d->StopAndReturn();
     _activeTimeDecorators.clear();
     _showDebug = false;
 }

@@ -2,12 +2,6 @@
 #include "core/DebugX.h"
 #include "platform/tween/Tweens.h"
 
-TimeDecorator::~TimeDecorator() {
-    // Dropped from its own timer's end the timer is finishing anyway; otherwise it must not
-    // call back into a stopwatch that is gone.
-    if (!_destroyTween.IsComplete()) _destroyTween.Kill(false);
-}
-
 Sequence TimeDecorator::Init(const std::string& tag, const glm::vec4& color, float lifeTime) {
     Tag = tag;
     DecoratorColor = color;

@@ -5,10 +5,11 @@
 #include "persistence/DateTime.h"
 #include "platform/tween/Tween.h"
 
+// Its lifetime timer calls back into it: whoever drops a stopwatch before the timer's end stops
+// it first (StopAndReturn). It touches no timer when destroyed, so one left at exit is harmless.
 class TimeDecorator {
 public:
     TimeDecorator() = default;
-    ~TimeDecorator();
     TimeDecorator(const TimeDecorator&) = delete;
     TimeDecorator& operator=(const TimeDecorator&) = delete;
 
