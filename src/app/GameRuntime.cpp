@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
 #include "upgrades/ProjectGameSettings.h"
@@ -19,6 +20,8 @@ std::vector<std::string> g_settingsWarnings;
 constexpr int kPhysicsOrder = 0;
 constexpr int kFixedTweenOrder = 10;
 constexpr int kFrameTweenOrder = 10;
+// The crowd walks before frame tweens, so a tween that follows a walker sees where it is now.
+constexpr int kNavigationOrder = 5;
 }  // namespace
 
 GameSystems::GameSystems(FrameDriver& driver) : _driver(&driver) {}
@@ -38,6 +41,8 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
     auto* systems = root->AddComponent<GameSystems>(driver);
     systems->_physics = std::make_unique<PhysicsWorld>(scene);
     PhysicsWorld* world = systems->_physics.get();
+    systems->_navigation = std::make_unique<NavMesh>(scene);
+    NavMesh* navigation = systems->_navigation.get();
     Ref<GameSystems> alive = systems;
     systems->_hooks.push_back(driver.AddFixedHook(
         [world, alive](float dt) {
@@ -45,6 +50,11 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
         },
         kPhysicsOrder));
     systems->_hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, kFixedTweenOrder));
+    systems->_hooks.push_back(driver.AddFrameHook(
+        [navigation, alive](float dt, float) {
+            if (alive) navigation->Update(dt);
+        },
+        kNavigationOrder));
     systems->_hooks.push_back(
         driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
     if (g_worldBuilder) g_worldBuilder(scene);
