@@ -27,6 +27,9 @@
 #include "world/Building.h"
 #include "world/Chunk.h"
 #include "world/WorldState.h"
+#include "workers/Slave.h"
+#include "workers/SlaveHouse.h"
+#include "platform/navigation/NavMeshAgent.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ GameScenarioHost::GameScenarioHost() : _scene(std::make_unique<Scene>()) {
 GameScenarioHost::~GameScenarioHost() {
     ScenarioDump::RemoveSection("wallet");
     ScenarioDump::RemoveSection("world");
+    ScenarioDump::RemoveSection("bots");
     if (!Application::isQuitRequested()) Application::Quit();
     TweenEngine::KillAll();
     _scene.reset();
@@ -177,6 +181,45 @@ void GameScenarioHost::RegisterDumpSections() {
         }
         out["buildings"] = buildings;
         out["storages"] = WorldState::Storages(*_scene);
+        return out;
+    });
+    // The workers, keyed by house and name ("Room0/WorkerHouse/Worker1"), hired or not.
+    ScenarioDump::AddSection("bots", [this] {
+        nlohmann::json out = nlohmann::json::object();
+        for (const SlaveHouse* house : _scene->FindObjectsOfType<SlaveHouse>(true)) {
+            if (!house) continue;
+            const Storage* storage = house->SlaveStorage();
+            for (const Slave* s : house->slaves) {
+                if (!s) continue;
+                const glm::vec3 at = s->transform().position();
+                nlohmann::json carried = nlohmann::json::object();
+                int total = 0;
+                for (const ResourceCount& c : s->CarriedResources())
+                    if (c.resource) {
+                        carried[c.resource->name] = c.count;
+                        total += c.count;
+                    }
+                const SlaveBehaviorInstruction* b = s->slaveBehaviorInstruction.get();
+                const NavMeshAgent* agent = s->moveModule.navMeshAgent.Get();
+                out[BuildingKey(*house) + "/" + s->gameObject().name] = {
+                    {"level", s->CurrentLevel()},
+                    {"hired", s->IsHired()},
+                    {"available", s->AvaibleToBuy},
+                    {"price", s->CurrentPrice()},
+                    {"position", {at.x, at.y, at.z}},
+                    {"state", b ? SlaveBehaviorStateName(b->State()) : "idle"},
+                    {"carried", carried},
+                    {"carriedTotal", total},
+                    {"limit", s->MaxCountResources()},
+                    {"speed", agent ? agent->speed : 0.0f},
+                    {"delivered", b ? b->Delivered() : 0},
+                    {"giveUps", b ? b->GiveUps() : 0}};
+            }
+            if (storage)
+                out[BuildingKey(*house) + "/storage"] = {{"capacity", storage->StorageCapacity()},
+                                                         {"count", static_cast<int>(storage->Resources.size())},
+                                                         {"items", KindCounts(storage->Resources)}};
+        }
         return out;
     });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <fmt/format.h>
 #include "content/SiteBuilding.h"
+#include "content/WorkerHouseSite.h"
 #include "content/WorldLayout.h"
 #include "content/WorldResources.h"
 #include "bootstrap/GameController.h"
@@ -24,6 +25,8 @@
 #include "platform/Time.h"
 #include "platform/VirtualCamera.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Canvas.h"
@@ -41,6 +44,7 @@
 #include "player/PlayerTemplates.h"
 #include "screens/CanvasController.h"
 #include "world/BuyTrigger.h"
+#include "workers/SlaveHouse.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -62,11 +66,14 @@ GameObject* Prop(Scene& scene, const std::string& name, MeshKind kind, glm::vec3
     return go;
 }
 
-// A solid, invisible block the character cannot walk through.
-void Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent) {
+// A solid, invisible block the character cannot walk through; the workers' mesh is carved
+// around it while it stands on a floor.
+GameObject* Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent) {
     GameObject* go = scene.CreateGameObject(name, parent);
     go->transform().SetLocalPosition(pos);
     go->AddComponent<BoxCollider>()->SetSize(size);
+    go->AddComponent<NavMeshObstacle>();
+    return go;
 }
 
 // Turns a prop and its children slowly (the bank's coin, the station's gear).
@@ -416,6 +423,8 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         Door* door = parts.root->AddComponent<Door>();
         door->ConfigIndex = site.configIndex;
         b = door;
+    } else if (site.kind == SiteKind::WorkerHouse) {
+        b = WorkerHouseSite::Build(scene, parts.root, site, *w.resources);
     } else {
         SiteBuilding* spot = parts.root->AddComponent<SiteBuilding>();
         spot->kind = site.kind;
@@ -451,6 +460,7 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         entity->ChildEntities = {Entity(*exchanger, WorldLayout::kBankExchangerRecordId)};
         // Exchanger and rates share the counter's object, so one child entity carries both records.
     }
+    if (auto* house = dynamic_cast<SlaveHouse*>(b)) entity->ChildEntities = WorkerHouseSite::Entities(*house);
     w.entities.push_back(entity);
 }
 
@@ -468,7 +478,9 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     const float hx = r.size.x * 0.5f, hz = r.size.z * 0.5f;
     const glm::vec3 c = r.centre;
     Prop(scene, "Floor", MeshKind::Box, c + glm::vec3(0, -0.5f, 0), {r.size.x, 1.0f, r.size.z}, r.floorColour, t);
-    Blocker(scene, "FloorBlock", c + glm::vec3(0, -0.5f, 0), {r.size.x + 1.0f, 1.0f, r.size.z + 1.0f}, t);
+    // The floor reaches under the walls, so the door's gap between two rooms is floor too.
+    Blocker(scene, "FloorBlock", c + glm::vec3(0, -0.5f, 0), {r.size.x + 1.0f, 1.0f, r.size.z + 1.0f}, t)
+        ->AddComponent<NavMeshSurface>();
     // A checker of lighter tiles and a centre path.
     const int tilesX = static_cast<int>(r.size.x / 2.0f), tilesZ = static_cast<int>(r.size.z / 2.0f);
     for (int ix = 0; ix < tilesX; ++ix)
@@ -622,6 +634,7 @@ void BuildDefaultWorld(Scene& scene) {
             gate = Prop(scene, "Gate", MeshKind::Box, site.position + glm::vec3(0, 1.0f, 0), {0.35f, 2.0f, 3.0f}, Hex(0x6D597A),
                         &w.rooms[0]->transform());
             gate->AddComponent<BoxCollider>();
+            gate->AddComponent<NavMeshObstacle>();
             for (int k = 0; k < 3; ++k)
                 Prop(scene, "Bar", MeshKind::Box, {-0.6f, 0.1f, -0.33f + static_cast<float>(k) * 0.33f}, {0.5f, 0.05f, 0.05f},
                      Hex(0xF9C74F), &gate->transform());

@@ -6,6 +6,8 @@
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "production/Farm.h"
+#include "workers/SlaveHouse.h"
+#include "world/Bank.h"
 #include "world/Building.h"
 
 glm::vec3 Storage::PlacePosition(int index) const {
@@ -76,6 +78,8 @@ void Storage::EndTakeResource(StorableItem* item) {
     if (isPhysicsResources) item->SetVelocity(speedY);
     if (!_owner) return;
     if (dynamic_cast<Farm*>(_owner)) item->SetResourceStatus(ResourceStatus::OnFarm);
+    else if (dynamic_cast<SlaveHouse*>(_owner)) item->SetResourceStatus(ResourceStatus::OnSlaveHouse);
+    else if (dynamic_cast<Bank*>(_owner)) item->SetResourceStatus(ResourceStatus::OnBank);
 }
 
 void Storage::RemoveResource(StorableItem* item) {
