@@ -319,15 +319,16 @@ Routine SlaveBehaviorInstruction::CollectRoutine() {
         if (_moveModule) _moveModule->MoveTo(target->transform());
         _walkDeadline = Time::time() + WalkAllowance(target->transform().position());
         co_await WaitWhile([this] { return _isGoToResource && _watched && Time::time() < _walkDeadline; });
-        const bool gone = !_watched;
-        if (_isGoToResource && !gone) {
+        if (_isGoToResource && _watched) {
             // Not reached in time (no way there, or always crowded out): leave it for a while.
             Remember(_watched.Get());
             _isGoToResource = false;
         }
+        // The pause before the next target; a target that no longer exists (taken and then
+        // spent, say) is dropped at once and the search goes on.
+        _walkDeadline = Time::time() + _slaveSettings.delaySearchNewResource;
+        co_await WaitUntil([this] { return !_watched || Time::time() >= _walkDeadline; });
         Unwatch();
-        // A target that no longer exists is dropped at once.
-        if (!gone) co_await WaitForSeconds(_slaveSettings.delaySearchNewResource);
     }
 }
 
