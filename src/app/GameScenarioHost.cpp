@@ -201,6 +201,9 @@ void GameScenarioHost::RegisterDumpSections() {
                     }
                 const SlaveBehaviorInstruction* b = s->slaveBehaviorInstruction.get();
                 const NavMeshAgent* agent = s->moveModule.navMeshAgent.Get();
+                NavMesh* nav = NavMesh::Of(*_scene);
+                // Standing on walkable ground (hidden, unhired workers stand at their resting spot).
+                const bool onMesh = nav && nav->SamplePosition(at, 0.2f, nullptr);
                 out[BuildingKey(*house) + "/" + s->gameObject().name] = {
                     {"level", s->CurrentLevel()},
                     {"hired", s->IsHired()},
@@ -213,7 +216,8 @@ void GameScenarioHost::RegisterDumpSections() {
                     {"limit", s->MaxCountResources()},
                     {"speed", agent ? agent->speed : 0.0f},
                     {"delivered", b ? b->Delivered() : 0},
-                    {"giveUps", b ? b->GiveUps() : 0}};
+                    {"giveUps", b ? b->GiveUps() : 0},
+                    {"onMesh", onMesh}};
             }
             if (storage)
                 out[BuildingKey(*house) + "/storage"] = {{"capacity", storage->StorageCapacity()},

@@ -216,7 +216,8 @@ SlaveHouse* WorkerHouseSite::Build(Scene& scene, GameObject* root, const SiteLay
     // The second worker may be hired once the room's second farm is open.
     house->FarmsCountsToUnlockSlaves = {2};
     for (int i = 0; i < kWorkersPerHouse; ++i)
-        house->slaves.push_back(BuildWorker(scene, rt, i, {-0.9f + 1.8f * static_cast<float>(i), 0, -2.5f}, resources));
+        // Resting beside the house on the aisle's side, clear of the tray and the pads.
+        house->slaves.push_back(BuildWorker(scene, rt, i, {-1.9f, 0, -1.0f + 1.1f * static_cast<float>(i)}, resources));
     house->UpgradableObjects = {storage};
     for (Slave* s : house->slaves) house->UpgradableObjects.push_back(s);
     return house;

@@ -1,8 +1,12 @@
 # Plays two scenario scripts one after the other on the same data folder: the first leaves a
 # saved game, the second starts from it. Each script checks its state with expect lines.
-#   cmake -DBINARY=... -DFIRST=... -DSECOND=... -DDATA_DIR=... -DDUMP_DIR=... -P run_save_and_reload.cmake
+# With -DSAVE=FILE the first starts from that save instead of a first start.
+#   cmake -DBINARY=... -DFIRST=... -DSECOND=... -DDATA_DIR=... -DDUMP_DIR=... [-DSAVE=...] -P run_save_and_reload.cmake
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
+if(SAVE)
+  file(COPY_FILE "${SAVE}" "${DATA_DIR}/GameData.dat")
+endif()
 foreach(script IN ITEMS "${FIRST}" "${SECOND}")
   get_filename_component(name "${script}" NAME_WE)
   execute_process(COMMAND "${BINARY}" --headless --script "${script}" --dump "${DUMP_DIR}/reload-${name}.json" --seed 1

@@ -25,7 +25,7 @@ TEST(NavMesh, BakesTheFloorAndAnsweringPathsAroundWhatStandsOnIt) {
 
     glm::vec3 hit;
     EXPECT_TRUE(s.nav.SamplePosition({0, 0.3f, -3}, 0.5f, &hit));
-    EXPECT_NEAR(hit.y, 0.0f, 0.11f) << "the mesh lies on the floor";
+    EXPECT_NEAR(hit.y, 0.0f, 0.02f) << "the mesh lies on the floor";
     EXPECT_FALSE(s.nav.SamplePosition({0, 0, 0}, 0.5f, &hit)) << "inside the wall";
     EXPECT_FALSE(s.nav.SamplePosition({-5.9f, 0, -3}, 0.3f, &hit)) << "an agent's radius from the walls stays free";
     EXPECT_FALSE(s.nav.SamplePosition({20, 0, 0}, 1.0f, &hit)) << "off the floor";
@@ -124,7 +124,7 @@ TEST(NavMeshAgent, WalksToItsDestinationAndKeepsTheAgentContract) {
     EXPECT_LT(glm::length(agent->velocity()), 0.5f);
 
     EXPECT_TRUE(agent->Warp({-1, 0, 0}));
-    EXPECT_LT(glm::length(agent->transform().position() - glm::vec3(-1, 0, 0)), 0.11f);
+    EXPECT_LT(glm::length(agent->transform().position() - glm::vec3(-1, 0, 0)), 0.02f);
     EXPECT_FALSE(agent->Warp({50, 0, 0})) << "no mesh there";
     EXPECT_LT(glm::length(agent->transform().position() - glm::vec3(-1, 0, 0)), 0.11f);
 

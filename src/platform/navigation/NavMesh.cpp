@@ -206,7 +206,9 @@ void NavMesh::Bake() {
         s->TopCorners(c);
         const int base = static_cast<int>(verts.size() / 3);
         for (const glm::vec3& p : c) {
-            verts.insert(verts.end(), {p.x, p.y, p.z});
+            // Recast gives a flat face one cell of height: half a cell down lands the mesh
+            // on the floor itself, so walkers stand on it rather than a hand's breadth above.
+            verts.insert(verts.end(), {p.x, p.y - _settings.cellHeight * 0.5f, p.z});
             bmin = glm::min(bmin, p);
             bmax = glm::max(bmax, p);
         }
