@@ -29,6 +29,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "production/ExchangeModule.h"
 #include "screens/NoticeBanner.h"
@@ -273,6 +274,7 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     storage->spaceY = 0.17f;
     storage->UpgradeSettings.StartCapacity = 12;
     storage->UpgradeSettings.UpgradeStatValueStep = 4;
+    storage->storedItemLayer = WorldLayout::kStoredItemLayer;
     storage->UpgradeSettings.StartPrice = 60;
     storage->SetUpgradeResource(dollars);
     sgo->SetActive(true);
@@ -569,6 +571,7 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
 }  // namespace
 
 void BuildDefaultWorld(Scene& scene) {
+    PhysicsWorld::IgnoreLayerCollision(WorldLayout::kStoredItemLayer, WorldLayout::kStoredItemLayer);
     GameObject* worldGo = scene.CreateGameObject("World");
     auto* resources = worldGo->AddComponent<WorldResources>();
     WorldParts w{scene, resources, {}, {}};

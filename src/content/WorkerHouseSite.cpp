@@ -203,6 +203,7 @@ SlaveHouse* WorkerHouseSite::Build(Scene& scene, GameObject* root, const SiteLay
     storage->countColumnsStorage = 2;
     storage->sizeStorage = {2.0f, 0.3f, 0.8f};
     storage->spaceY = 0.15f;
+    storage->storedItemLayer = WorldLayout::kStoredItemLayer;
     storage->UpgradeSettings.StartCapacity = 30;
     storage->UpgradeSettings.UpgradeStatValueStep = 10;
     storage->UpgradeSettings.StartPrice = 120;

@@ -59,4 +59,6 @@ constexpr int kBuildingRecordId = 1;
 constexpr int kBankExchangerRecordId = 2;
 constexpr int kBankRateRecordId = 3;
 constexpr int kRoomRecordId = 1;
+// Physics layer of items lying on a storage's grid; it ignores itself.
+constexpr int kStoredItemLayer = 10;
 }  // namespace WorldLayout

@@ -63,6 +63,7 @@ glm::vec3 Storage::AddResource(StorableItem* item) {
         Debug::LogWarning(fmt::format("{0}: item added without a free place", gameObject().name));
     }
     Resources.push_back(item);
+    if (storedItemLayer >= 0 && !isPhysicsResources) item->gameObject().layer = storedItemLayer;
     Ref<Storage> self(this);
     const EventHandlerId id = item->OnTake.Subscribe([self, item] {
         if (Storage* s = self.Get()) s->RemoveResource(item);
@@ -86,6 +87,7 @@ void Storage::RemoveResource(StorableItem* item) {
     auto it = std::find(Resources.begin(), Resources.end(), item);
     if (it == Resources.end()) return;
     Resources.erase(it);
+    if (storedItemLayer >= 0 && item->gameObject().layer == storedItemLayer) item->gameObject().layer = 0;
     for (auto sub = _takeSubscriptions.begin(); sub != _takeSubscriptions.end(); ++sub) {
         if (sub->first != item) continue;
         item->OnTake.Unsubscribe(sub->second);

@@ -31,6 +31,9 @@ public:
     float maxHeight = 50.0f;
     glm::vec2 size{1.0f, 1.0f};
     float speedY = 10.0f;
+    // Layer for items lying on the grid (-1 leaves theirs): the scene lets that layer ignore
+    // itself, so a full tray does not test every item's pick-up zone against its neighbours'.
+    int storedItemLayer = -1;
 
     Event<> OnRemoveResource;
 
