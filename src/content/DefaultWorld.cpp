@@ -25,6 +25,7 @@
 #include "platform/Time.h"
 #include "platform/VirtualCamera.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/navigation/NavMeshDebugView.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
@@ -598,6 +599,9 @@ void BuildDefaultWorld(Scene& scene) {
     GameObject* sun = scene.CreateGameObject("Directional Light");
     sun->transform().SetEulerAngles({50, -35, 0});
     sun->AddComponent<Light>();
+
+    // F3 shows the workers' walkable mesh.
+    scene.CreateGameObject("NavMeshDebugView")->AddComponent<NavMeshDebugView>();
 
     GameObject* savingGo = scene.CreateGameObject("SavingManager");
     auto* saving = savingGo->AddComponent<SavingManager>();

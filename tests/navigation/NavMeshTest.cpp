@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include "navigation/NavigationFixture.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Random.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/NavMeshDebugView.h"
 
 TEST(NavMesh, BakesTheFloorAndAnsweringPathsAroundWhatStandsOnIt) {
     NavScene s;
@@ -188,4 +191,31 @@ TEST(NavMeshAgent, ACrowdNeverLeavesTheMesh) {
         glm::vec3 hit;
         EXPECT_TRUE(s.nav.SamplePosition(a->transform().position(), 0.15f, &hit));
     }
+}
+
+TEST(NavMeshDebugView, TheKeyShowsTheMeshEdgesAndHidesThemAgain) {
+    NavScene s;
+    s.Floor({0, 0, 0}, {8, 8});
+    s.Block("Box", {0, 1, 0}, {2, 2, 2});
+    auto* view = s.scene.CreateGameObject("View")->AddComponent<NavMeshDebugView>();
+    s.Seconds(0.1f);
+    auto* renderer = view->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->enabled());
+    Input::InjectKeyPress(Key::F3);
+    s.driver.Step(1.0f / 30.0f);
+    Input::EndFrame();
+    EXPECT_TRUE(view->IsShown());
+    EXPECT_TRUE(renderer->enabled());
+    std::vector<glm::vec3> edges;
+    s.nav.DebugEdges(edges);
+    ASSERT_FALSE(edges.empty());
+    EXPECT_EQ(renderer->sharedMesh->vertices.size(), edges.size() * 2) << "one ribbon of four corners per edge";
+    for (const glm::vec3& v : renderer->sharedMesh->vertices) EXPECT_FALSE(std::abs(v.x) < 0.9f && std::abs(v.z) < 0.9f);
+    s.driver.Step(1.0f / 30.0f);
+    Input::EndFrame();
+    Input::InjectKeyPress(Key::F3);
+    s.driver.Step(1.0f / 30.0f);
+    Input::EndFrame();
+    EXPECT_FALSE(renderer->enabled());
 }
