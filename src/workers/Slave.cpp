@@ -121,6 +121,13 @@ void Slave::SyncStack() {
 
 void Slave::LoadData() {
     BaseBot::LoadData();
+    if (_level == 0 && _isActive) {
+        // Hired by the house a moment ago, but its own record says not hired: the record wins.
+        _isActive = false;
+        if (slaveBehaviorInstruction) slaveBehaviorInstruction->StopWork();
+        moveModule.StopMove();
+        gameObject().SetActive(false);
+    }
     SyncStack();
     BuildBehaviour();
     _isLoaded = true;

@@ -191,6 +191,17 @@ TEST_F(Levels, RestoringAHouseKeepsItsFirstWorkersOwnLevel) {
     EXPECT_NEAR(workers[0]->moveModule.navMeshAgent->speed, 3.993f, 1e-3f);
     EXPECT_FLOAT_EQ(workers[0]->slaveBehaviorInstruction->_slaveSettings.maxCountResources, 10.0f);
 
+    // Its own record saying "not hired" replaces the house's hire as well.
+    Slave* unhired = yard.MakeWorker("Unhired", {0, 0, 0});
+    SlaveHouse* third = yard.MakeHouse("ThirdHouse", {-4, 0, 3}, 10, {unhired});
+    third->Init({}, {third}, nullptr, nullptr);
+    third->SetData(std::make_shared<BuildingData>(1, 0));
+    ASSERT_TRUE(unhired->IsHired());
+    unhired->SetData(std::make_shared<SlaveData>(0, 150));
+    EXPECT_EQ(unhired->CurrentLevel(), 0);
+    EXPECT_FALSE(unhired->IsHired());
+    EXPECT_FALSE(unhired->gameObject().activeSelf());
+
     // A save written before workers had records: the free hire stands.
     Slave* late = yard.MakeWorker("Late", {0, 0, 0});
     SlaveHouse* old = yard.MakeHouse("OldHouse", {4, 0, 3}, 10, {late});
