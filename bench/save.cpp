@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+#include "bootstrap/SaveRecords.h"
 #include "persistence/GameDataFormat.h"
 #include "persistence/nrbf/NrbfReader.h"
 #include "production/StorageData.h"
@@ -30,6 +31,7 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 }  // namespace
 
 int main() {
+    RegisterSaveRecords();
     const int entities = 10000, runs = 15;
     GlobalGameData tree = BigTree(entities);
     std::vector<double> writes, reads, parses, maps;

@@ -2,10 +2,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "bootstrap/SaveRecords.h"
 #include "persistence/GameDataFormat.h"
 #include "persistence/nrbf/NrbfJson.h"
 #include "persistence/nrbf/NrbfReader.h"
 #include "persistence/nrbf/NrbfWriter.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterSaveRecords();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NrbfReadResult r = NrbfReader::Read(data, size);
@@ -14,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r.error.empty() || r.errorOffset > size) std::abort();
         return 0;
     }
+    // What the graph holds follows the bytes: a slot per byte at most, plus the nulls of runs.
+    size_t slots = 0;
+    for (const NrbfObject& o : r.graph->Objects()) slots += o.values.size();
+    if (slots > NrbfReader::kNullHeadStart + 2 * size) std::abort();
     // What we write from a graph we read must read back and write the same again.
     std::string out;
     if (NrbfWriter::Write(*r.graph, out)) {

@@ -1,10 +1,16 @@
 #include "app/CommandLine.h"
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
+#include <optional>
 #include <string>
 #include <vector>
 #include "app/GameRuntime.h"
 #include "app/GameScenarioHost.h"
+#include "app/HeadlessClock.h"
 #include "content/DefaultWorld.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveTool.h"
@@ -14,16 +20,18 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/FrameDriver.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
 namespace {
 
-int RunHeadlessFrames(int frames) {
+int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart) {
     Scene scene;
     Scene::SetCurrent(&scene);
     {
         FrameDriver driver(scene);
+        const HeadlessClock clock(clockStart, [] { return static_cast<double>(Time::unscaledTime()); });
         GameRuntime::BuildScene(scene, driver);
         driver.Run(frames);
         // The save and other quit handlers run while the scene is still whole.
@@ -31,6 +39,37 @@ int RunHeadlessFrames(int frames) {
     }
     Scene::SetCurrent(nullptr);
     return 0;
+}
+
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
+
+constexpr const char* kTools =
+    "Tools (each prints its own usage with --help):\n"
+    "  coinstack settings check FILE [--complete]   check a settings document (exit 1 on problems)\n"
+    "  coinstack settings dump [--settings-url URL] [--data-dir DIR] [--local FILE]\n"
+    "                                               the merged settings the game would play with\n"
+    "  coinstack save inspect FILE                  a save file as JSON\n"
+    "  coinstack save convert IN OUT                read a save and write it back\n";
+
+// A whole number in [low, high], said in plain words when the value is not one.
+CLI::Validator WholeNumber(long long low, long long high) {
+    // An open top (--frames) reads better without the ten-digit limit.
+    const bool openTop = high == INT_MAX && low >= 0;
+    const std::string range = openTop ? fmt::format("a whole number of at least {}", low)
+                                      : fmt::format("a whole number from {} to {}", low, high);
+    return CLI::Validator(
+        [low, high, range](std::string& value) -> std::string {
+            long long n = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, ec] = std::from_chars(value.data(), end, n);
+            const bool whole = stop == end && ec != std::errc::invalid_argument;
+            if (!whole) return fmt::format("'{}' is not a whole number; give {}", value, range);
+            if (ec == std::errc::result_out_of_range || n < low || n > high)
+                return fmt::format("{} is out of range; give {}", value, range);
+            return {};
+        },
+        openTop ? fmt::format("{} or more", low) : fmt::format("{} to {}", low, high));
 }
 
 }  // namespace
@@ -43,24 +82,49 @@ int RunCommandLine(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "settings")
         return RunSettingsTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && argv[1][0] != '-') {
+        std::fprintf(stderr,
+                     "coinstack: unknown command '%s'. The tools are 'coinstack settings' and 'coinstack save';\n"
+                     "'coinstack --help' lists them with the game's options.\n",
+                     argv[1]);
+        return 2;
+    }
     CLI::App app{"Coinstack: a 3D idle-arcade crypto-mining game", "coinstack"};
     app.set_version_flag("--version", std::string("coinstack ") + COINSTACK_VERSION);
+    app.footer(kTools);
     bool headless = false;
     int frames = -1;
     app.add_flag("--headless", headless, "Run without a window (tests, scripts, benchmarks)");
-    app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames, "Run this many frames, then exit")->check(WholeNumber(0, INT_MAX));
     HeadlessOptions script;
     int seed = 0;
     app.add_option("--script", script.scriptPath, "Play a scenario script (with --headless; see docs/scenarios.md)");
     app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script ends");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
-    app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log and caches");
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
+    app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
+    std::string clockText;
+    app.add_option("--clock", clockText,
+                   "Start the game's clock here in a headless run (local time; saves are stamped and offline "
+                   "production measured by it)")
+        ->type_name(HeadlessClock::kFormat)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string why;
+                return HeadlessClock::Parse(text, why) ? std::string() : why;
+            },
+            ""));
     std::string settingsUrl;
     app.add_option("--settings-url", settingsUrl, "Fetch the remote settings document from this http(s) address");
+    bool verbose = false;
+    app.add_flag("--verbose", verbose, "Show the game's diagnostic lines on the terminal too (the log file has them always)");
     WindowOptions window;
-    app.add_option("--width", window.width, "Window width in pixels (the game keeps its portrait aspect)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--height", window.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    auto* widthOption =
+        app.add_option("--width", window.width, "Window width in pixels (alone, the height keeps the portrait aspect)")
+            ->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
+    auto* heightOption =
+        app.add_option("--height", window.height, "Window height in pixels (alone, the width keeps the portrait aspect)")
+            ->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
     app.add_option("--screenshot", window.screenshotPath, "Write the last frame (see --frames) as a PNG and exit");
     app.add_flag("--uncapped", window.uncapped, "Draw as fast as possible instead of 30 frames per second");
     app.add_option("--frame-times", window.frameTimesPath, "Write per-frame milliseconds and a summary here at exit");
@@ -71,10 +135,23 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "coinstack: %s\nRun 'coinstack --help' for the options.\n", e.what());
+        std::fprintf(stderr, "coinstack: %s\nRun 'coinstack --help' for the options and tools.\n", e.what());
         return 2;
     }
+    if (verbose) Log::SetVerbose(true);
     if (seedOption->count() > 0) script.seed = seed;
+    if (widthOption->count() > 0 && heightOption->count() == 0)
+        window.height = static_cast<int>(std::lround(window.width * static_cast<double>(kDefaultHeight) / kDefaultWidth));
+    if (heightOption->count() > 0 && widthOption->count() == 0)
+        window.width = static_cast<int>(std::lround(window.height * static_cast<double>(kDefaultWidth) / kDefaultHeight));
+    if (!clockText.empty()) {
+        if (!headless) {
+            std::fprintf(stderr, "coinstack: --clock needs --headless\n");
+            return 2;
+        }
+        std::string why;
+        script.clock = HeadlessClock::Parse(clockText, why);
+    }
     if (!settingsUrl.empty()) {
         std::string why;
         if (!GameSettingsLoader::IsAcceptedUrl(settingsUrl, why)) {
@@ -86,7 +163,10 @@ int RunCommandLine(int argc, char** argv) {
     runtime.dataDir = script.dataDir;
     runtime.settingsUrl = settingsUrl;
     runtime.seed = script.seed;
-    GameRuntime::Configure(runtime);
+    if (!GameRuntime::Configure(runtime)) {
+        std::fprintf(stderr, "coinstack: the game could keep nothing there; give a writable folder with --data-dir DIR\n");
+        return 1;
+    }
     if (!script.scriptPath.empty()) {
         if (!headless) {
             std::fprintf(stderr, "coinstack: --script needs --headless\n");
@@ -94,7 +174,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunHeadlessScript(script);
     }
-    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames);
+    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock);
     window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
     window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
     if (GameRuntime::HasWorldBuilder())

@@ -1,5 +1,6 @@
 #include "app/GameRuntime.h"
 #include <filesystem>
+#include <fmt/format.h>
 #include "app/SettingsTool.h"
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
@@ -61,17 +62,23 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
     return systems;
 }
 
-void GameRuntime::Configure(const GameRuntimeOptions& options) {
+bool GameRuntime::Configure(const GameRuntimeOptions& options) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
-    std::string error;
-    if (!DataFolder::Ensure(&error)) Debug::LogWarning("Data folder unavailable: " + error);
-    else Log::OpenFileInDataFolder();
+    // The folder reports its own problem; without it nothing the player earns could be kept.
+    if (!DataFolder::Ensure() || !DataFolder::IsWritable()) return false;
+    Log::OpenFileInDataFolder();
     if (options.seed) Random::InitState(*options.seed);
     const std::string local = options.localSettingsPath.empty() ? FindLocalSettingsPath() : options.localSettingsPath;
+    // The loader writes each of its warnings itself.
     const GameSettingsLoadReport report =
         ProjectServerInterface::LoadGameSettings(local, options.settingsUrl, DataFolder::Path().string());
     g_settingsWarnings = report.warnings;
-    for (const auto& w : report.warnings) Debug::LogWarning(w);
+    const std::string over = report.remoteSource == "remote"  ? "the remote document from " + report.url
+                             : report.remoteSource == "cache" ? "the cached remote document"
+                                                              : "nothing";
+    Log::Notice(LogLevel::Info,
+                fmt::format("Settings: local {}, over it: {}", local.empty() ? "(built-in values)" : local, over));
+    return true;
 }
 
 void GameRuntime::SetWorldBuilder(WorldBuilder builder) { g_worldBuilder = std::move(builder); }

@@ -41,7 +41,9 @@ private:
 class GameRuntime {
 public:
     // Data folder, seed and settings are process-wide: set once before the first scene is built.
-    static void Configure(const GameRuntimeOptions& options);
+    // False, with nothing else set up, when the data folder cannot be created or written
+    // (already reported): the game could keep nothing, so it should not start.
+    static bool Configure(const GameRuntimeOptions& options);
     // Adds the systems object to a fresh scene and builds the game world into it.
     static GameSystems* BuildScene(Scene& scene, FrameDriver& driver);
     // The world builder; the content module installs the default world.

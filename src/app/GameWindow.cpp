@@ -104,6 +104,15 @@ bool GameWindow::Open(std::string& error) {
         return false;
     }
     _sdlStarted = true;
+    // With no display SDL falls back to drawing offscreen: a game nobody can see or steer.
+    // That is only wanted when asked for by name (tests, screenshots).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable). "
+                "Run it under xvfb-run, or set SDL_VIDEODRIVER=offscreen to draw without a display.";
+        return false;
+    }
     if (!CreateGlWindow(_options.title, _options.width, _options.height,
                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, "the window could not be opened", _window, _gl,
                         error))
@@ -125,7 +134,7 @@ bool GameWindow::Open(std::string& error) {
         _presenter->renderer().settings.vertexLighting = !high;
         _presenter->renderer().settings.pixelLightingOnSoftware = high;
     } else if (_options.quality != "auto") {
-        Log::Write(LogLevel::Warning, fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
+        Log::Notice(LogLevel::Warning, fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
     }
     std::filesystem::path assets = _options.assetsDir;
     if (!_presenter->Init(_window, _gl, *_scene, assets, error)) return false;
@@ -254,10 +263,10 @@ bool GameWindow::CaptureTo(const std::filesystem::path& path) {
     gl::ReadPixels(0, 0, _drawable.x, _drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     std::string error;
     if (!Screenshot::WritePng(path, _drawable.x, _drawable.y, pixels, error)) {
-        Log::Write(LogLevel::Error, error);
+        Log::Notice(LogLevel::Error, error);
         return false;
     }
-    Log::Write(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
+    Log::Notice(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
     return true;
 }
 
@@ -265,7 +274,7 @@ void GameWindow::WriteFrameTimes() {
     if (_options.frameTimesPath.empty()) return;
     std::ofstream out(_options.frameTimesPath);
     if (!out) {
-        Log::Write(LogLevel::Error, fmt::format("frame times: cannot write '{}'", _options.frameTimesPath.string()));
+        Log::Notice(LogLevel::Error, fmt::format("frame times: cannot write '{}'", _options.frameTimesPath.string()));
         return;
     }
     for (std::size_t i = 0; i < _frameMs.size(); ++i) out << i << ' ' << _frameMs[i] << '\n';
@@ -312,7 +321,11 @@ int GameWindow::Run() {
         float dt = std::chrono::duration<float>(frameStart - last).count();
         if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
         last = frameStart;
-        _driver->Step(dt);
+        // Out of focus or minimised the app is paused: the game stands still (physics, routines,
+        // tweens) and the window keeps showing the frame it stopped on. The time spent paused
+        // is not made up afterwards.
+        const bool paused = Application::isPaused();
+        if (!paused) _driver->Step(dt);
         Input::EndFrame();
         ++_frame;
 
@@ -335,8 +348,8 @@ int GameWindow::Run() {
         if (lastFrame) break;
 
         // Sleep to the next frame's start: no vsync to lean on, and an idle game must not spin.
-        const int fps = Application::targetFrameRate();
-        if (!_options.uncapped && fps > 0) {
+        const int fps = paused ? kPausedFrameRate : Application::targetFrameRate();
+        if ((paused || !_options.uncapped) && fps > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             deadline += period;
             const auto now = Clock::now();

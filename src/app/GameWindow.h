@@ -36,6 +36,8 @@ public:
 
 private:
     static constexpr std::size_t kWarmUpFrames = 30;
+    // A paused game only repaints its still frame; no need to do that 30 times a second.
+    static constexpr int kPausedFrameRate = 10;
     bool Open(std::string& error);
     void Close();
     void HandleEvent(const SDL_Event& e);

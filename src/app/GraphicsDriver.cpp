@@ -51,6 +51,11 @@ bool CreateGlWindow(const std::string& title, int width, int height, std::uint32
 #include <dlfcn.h>
 #include <link.h>
 
+// The leak checker's record of the driver's dynamic thread-local blocks can point at nothing
+// (it guesses where each block starts), and then the check itself crashes at exit, depending
+// on where the heap happened to put things. The blocks are still reached through the heap.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 void PinGraphicsDriverLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) -> int {

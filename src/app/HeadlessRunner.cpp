@@ -1,5 +1,8 @@
 #include "app/HeadlessRunner.h"
 #include <cstdio>
+#include <filesystem>
+#include "app/HeadlessClock.h"
+#include "app/MachineScrubber.h"
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioDump.h"
 #include "app/ScenarioScript.h"
@@ -26,7 +29,8 @@ ScenarioHostFactory& Factory() {
 void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, const HeadlessOptions& o) {
     ScenarioDump::AddSection("run", [&driver, o] {
         nlohmann::json j;
-        j["script"] = o.scriptPath;
+        // The file name only: where the script lies differs from machine to machine.
+        j["script"] = std::filesystem::path(o.scriptPath).filename().string();
         j["line"] = driver.currentLine();
         j["frames"] = driver.framesRun();
         j["gameSeconds"] = driver.gameSeconds();
@@ -91,7 +95,15 @@ int RunHeadlessScript(const HeadlessOptions& o) {
         }
     }
     if (o.seed) Random::InitState(*o.seed);
-    Log::ClearRecent();
+    ScenarioDump::machine() = MachineScrubber::ForRun(o.scriptPath);
+
+    // The game's clock follows the script: frames played and time spent paused, from --clock
+    // or the moment the run began, so saves and offline time agree with what the script did.
+    // It runs before the scene is built: loading a save measures the time away by it.
+    const ScenarioDriver* playing = nullptr;
+    const HeadlessClock clock(o.clock, [&playing] {
+        return playing ? playing->gameSeconds() + playing->idleSeconds() : 0.0;
+    });
 
     std::unique_ptr<ScenarioHost> host;
     if (Factory()) host = Factory()(o);
@@ -102,12 +114,7 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     }
 
     ScenarioDriver driver(*host, *script);
-    // The game's clock follows the script: frames played and time spent paused, from the
-    // moment the run began, so saves and offline time agree with what the script did.
-    const DateTime start = DateTime::SystemNow();
-    DateTime::SetNowProvider([start, &driver] {
-        return start + TimeSpan::FromSeconds(driver.gameSeconds() + driver.idleSeconds());
-    });
+    playing = &driver;
     RegisterCommonSections(*host, driver, o);
     const ScenarioResult result = driver.Run();
     if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
@@ -124,6 +131,6 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     ScenarioDump::Clear();
     // The game saves while its scene goes away: that save is stamped on the script's clock too.
     host.reset();
-    DateTime::SetNowProvider({});
+    playing = nullptr;
     return code;
 }

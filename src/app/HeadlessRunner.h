@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 #include "app/ScenarioHost.h"
+#include "persistence/DateTime.h"
 
 struct HeadlessOptions {
     std::string scriptPath;
     // Written when the run ends (also after a failed line, so the state can be read).
     std::string dumpPath;
     std::optional<int> seed;
+    // Where the game's clock starts; unset = the moment the run begins.
+    std::optional<DateTime> clock;
     std::string dataDir;
 };
 

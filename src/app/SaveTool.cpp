@@ -5,18 +5,20 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
+#include "bootstrap/SaveRecords.h"
 #include "persistence/GameDataFormat.h"
 #include "persistence/GameDataHandler.h"
 #include "persistence/nrbf/NrbfJson.h"
 #include "persistence/nrbf/NrbfReader.h"
-#include "persistence/nrbf/NrbfWriter.h"
 
 namespace {
 
 const char* Usage =
     "usage: coinstack save inspect FILE\n"
     "       coinstack save convert IN OUT [--library NAME]\n"
-    "  inspect  print the object graph of a save file as JSON\n"
+    "  inspect  print the object graph of a save file as JSON; what the game would not\n"
+    "           take as it is carries \"$notes\" (and \"$error\" where loading stops)\n"
     "  convert  read a save file and write it back through the game's own writer\n"
     "           (the record library keeps the input's name unless --library gives one)\n";
 
@@ -52,7 +54,19 @@ int Inspect(const std::string& path) {
     if (!ReadFile(path, bytes, error)) return Fail(error);
     NrbfReadResult r = NrbfReader::Read(bytes);
     if (!r.ok()) return Fail(path + ": " + r.error);
-    std::cout << NrbfJson::Render(*r.graph).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    // The records are mapped as the game maps them; what it would change or refuse is marked
+    // on the object it concerns.
+    auto loaded = GameDataFormat::FromGraph(*r.graph, true);
+    std::unordered_map<int32_t, std::vector<std::string>> notes;
+    for (const auto& n : loaded.notes) notes[n.objectId].push_back(n.text);
+    auto annotate = [&](const NrbfObject& o, nlohmann::ordered_json& j) {
+        if (!j.is_object()) return;
+        if (auto it = notes.find(o.id); it != notes.end()) j["$notes"] = it->second;
+        if (!loaded.ok() && o.id == loaded.errorObjectId) j["$error"] = loaded.error;
+    };
+    std::cout << NrbfJson::Render(*r.graph, annotate).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << "\n";
+    if (!loaded.ok()) std::fprintf(stderr, "coinstack save: %s: the game would not load it: %s\n", path.c_str(), loaded.error.c_str());
     return 0;
 }
 
@@ -83,6 +97,7 @@ int Convert(const std::string& in, const std::string& out, const std::string& li
 }  // namespace
 
 int RunSaveTool(const std::vector<std::string>& args) {
+    RegisterSaveRecords();
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(Usage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;

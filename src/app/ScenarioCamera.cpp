@@ -1,5 +1,6 @@
 #include "app/ScenarioCamera.h"
 #include "app/GraphicsDriver.h"
+#include "app/ScenarioDump.h"
 #include <SDL2/SDL.h>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,8 @@ bool ScenarioCamera::Open(Scene& scene, std::string& error) {
         return false;
     _presenter = std::make_unique<ScenePresenter>();
     if (!_presenter->Init(_window, _gl, scene, std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets", error)) return false;
+    // The same script gives the same dump on any graphics card.
+    ScenarioDump::machine().AddText(_presenter->rendererDescription(), "<renderer>");
     return true;
 }
 
@@ -62,6 +65,6 @@ bool ScenarioCamera::Capture(Scene& scene, const std::filesystem::path& path, st
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (!Screenshot::WritePng(path, w, h, pixels, error)) return false;
-    Log::Write(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
+    Log::Notice(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
     return true;
 }

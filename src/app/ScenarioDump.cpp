@@ -10,6 +10,28 @@ std::vector<ScenarioDump::Entry>& ScenarioDump::entries() {
     return list;
 }
 
+MachineScrubber& ScenarioDump::machine() {
+    static MachineScrubber s;
+    return s;
+}
+
+namespace {
+void Scrub(nlohmann::json& j, const MachineScrubber& s) {
+    if (j.is_string()) {
+        j = s.Apply(j.get_ref<const std::string&>());
+    } else if (j.is_array()) {
+        for (nlohmann::json& e : j) Scrub(e, s);
+    } else if (j.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto& [key, value] : j.items()) {
+            Scrub(value, s);
+            out[s.Apply(key)] = std::move(value);
+        }
+        j = std::move(out);
+    }
+}
+}  // namespace
+
 void ScenarioDump::AddSection(const std::string& name, Section section) {
     for (Entry& e : entries())
         if (e.name == name) {
@@ -23,7 +45,10 @@ void ScenarioDump::RemoveSection(const std::string& name) {
     std::erase_if(entries(), [&](const Entry& e) { return e.name == name; });
 }
 
-void ScenarioDump::Clear() { entries().clear(); }
+void ScenarioDump::Clear() {
+    entries().clear();
+    machine() = MachineScrubber();
+}
 
 bool ScenarioDump::HasSection(const std::string& name) {
     return std::any_of(entries().begin(), entries().end(), [&](const Entry& e) { return e.name == name; });
@@ -47,6 +72,7 @@ nlohmann::json ScenarioDump::Collect() {
             out[e.name] = nlohmann::json{{"error", ex.what()}};
         }
     }
+    if (!machine().empty()) Scrub(out, machine());
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "app/MachineScrubber.h"
 
 class ScenarioDump {
 public:
@@ -12,7 +13,11 @@ public:
     // A later section of the same name replaces the earlier one (a new scene re-registers).
     static void AddSection(const std::string& name, Section section);
     static void RemoveSection(const std::string& name);
+    // Clears the sections and the path names.
     static void Clear();
+    // What names this machine in the dump's texts (folders, the graphics renderer), written
+    // as placeholders in every section; the runner and the screenshot camera add to it.
+    static MachineScrubber& machine();
     static bool HasSection(const std::string& name);
     static std::vector<std::string> SectionNames();
 

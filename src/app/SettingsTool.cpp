@@ -38,17 +38,24 @@ int Check(const std::vector<std::string>& args) {
         std::printf("%s: cannot be read\n", file.c_str());
         return 1;
     }
+    if (fs::file_size(file, ec) > GameSettingsLoader::kMaxDocumentBytes) {
+        std::printf("%s: larger than %zu bytes, which no settings document is\n", file.c_str(),
+                    GameSettingsLoader::kMaxDocumentBytes);
+        return 1;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
+    ProjectGameSettings scratch;
     SettingsDocument::Json doc;
+    std::vector<SettingsProblem> problems;
     std::string error;
-    if (!SettingsDocument::Parse(ss.str(), doc, error)) {
+    if (!SettingsDocument::Parse(ss.str(), scratch, doc, problems, error)) {
         std::printf("%s: not a valid document: %s\n", file.c_str(), error.c_str());
         return 1;
     }
-    ProjectGameSettings scratch;
     std::vector<std::string> missing;
-    const auto problems = SettingsDocument::Apply(doc, scratch, complete ? &missing : nullptr);
+    const auto applied = SettingsDocument::Apply(doc, scratch, complete ? &missing : nullptr);
+    problems.insert(problems.end(), applied.begin(), applied.end());
     for (const SettingsProblem& p : problems) std::printf("%s: %s\n", p.path.c_str(), p.message.c_str());
     for (const std::string& path : missing) std::printf("%s: missing key\n", path.c_str());
     const std::size_t count = problems.size() + missing.size();

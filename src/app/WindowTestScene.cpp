@@ -1,6 +1,7 @@
 #include "app/WindowTestScene.h"
 #include <cmath>
 #include <fmt/format.h>
+#include "content/Prop.h"
 #include "platform/Camera.h"
 #include "platform/CameraBrain.h"
 #include "platform/GameObject.h"
@@ -19,22 +20,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-glm::vec4 Hex(unsigned rgb, float a = 1.0f) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, a};
-}
-
-GameObject* Prop(Scene& scene, const char* name, MeshKind kind, glm::vec3 pos, glm::vec3 scale, glm::vec4 color,
-                 Transform* parent = nullptr, float gloss = 0.2f) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    go->transform().SetLocalScale(scale);
-    auto mat = std::make_shared<Material>(color, name);
-    mat->glossiness = gloss;
-    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), mat);
-    return go;
-}
 
 // Walks the stand-in character with the joystick, relative to the camera's heading.
 class TestWalker : public Component {

@@ -1,5 +1,6 @@
 #include "bootstrap/GameController.h"
 #include <algorithm>
+#include "bootstrap/SaveRecords.h"
 #include "persistence/SavingManager.h"
 #include "player/PlayerController.h"
 #include "platform/Debug.h"
@@ -67,7 +68,10 @@ Routine GameController::AwakeCorroutine() {
     if (std::any_of(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return b->IsActive(); }))
         if (Animation* anim = textAnimation.Get()) anim->gameObject().SetActive(false);
     // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
-    if (SavingManager* saving = SavingManager::Instance()) saving->LoadData();
+    if (SavingManager* saving = SavingManager::Instance()) {
+        RegisterSaveRecords();
+        saving->LoadData();
+    }
     Umbrella::Ads().SetBannerAdsEnabled(true);
 }
 

@@ -16,7 +16,7 @@
 #include "player/CryptoColumn.h"
 #include "player/FigureAnimator.h"
 #include "player/MultiColumnJointStack.h"
-#include "player/ResourceItemTemplates.h"
+#include "content/ResourceItemTemplates.h"
 #include "player/StackCounter.h"
 #include "production/Storage.h"
 #include "workers/BotCargo.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include "core/Resource.h"
 #include "platform/Debug.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ Resource* ListResources::GetResource(int number) {
     CheckToLoadConfig();
     if (number < 0 || number >= static_cast<int>(resourcesCount.size())) {
         // A save naming a kind that is not in the table: the amount is dropped, not the game.
-        Debug::LogError(fmt::format("ListResources: no resource kind number {0}", number));
+        Log::Notice(LogLevel::Error, fmt::format("ListResources: no resource kind number {0}", number));
         return nullptr;
     }
     return resourcesCount[static_cast<std::size_t>(number)].resource;
@@ -69,8 +70,8 @@ int ListResources::GetNumber(const Resource* resource) {
     CheckToLoadConfig();
     for (std::size_t i = 0; i < resourcesCount.size(); ++i)
         if (resourcesCount[i].resource == resource) return static_cast<int>(i);
-    Debug::LogError(fmt::format("ListResources: resource kind {0} is not in the table",
-                                resource ? resource->name : std::string("(none)")));
+    Log::Notice(LogLevel::Error, fmt::format("ListResources: resource kind {0} is not in the table",
+                                             resource ? resource->name : std::string("(none)")));
     return -1;
 }
 

@@ -9,6 +9,9 @@ public:
     ElectricityShutDownData(DateTime shutDownStartDate, bool shutDownEnabled)
         : ShutDownStartDate(shutDownStartDate), ShutDownEnabled(shutDownEnabled) {}
 
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
+
     // Local clock; year 1 in a fresh record.
     DateTime ShutDownStartDate;
     bool ShutDownEnabled = false;

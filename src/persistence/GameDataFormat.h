@@ -1,7 +1,10 @@
-// Maps the save tree (root, id dictionaries, records) to and from the MS-NRBF object graph.
+// Maps the save tree (root, id dictionaries, records) to and from the MS-NRBF stream, by the
+// schemas of the record classes (SaveSchema) and the dictionary layout.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "persistence/GlobalGameData.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
@@ -10,19 +13,34 @@ public:
     // The library our record classes are filed under. Reading accepts any library name.
     static const std::string DefaultLibraryName;
 
+    // Something the reader met that does not stop the load.
+    struct Note {
+        enum class Kind : uint8_t {
+            Replaced,  // a value outside its range; the member's fallback is used
+            Missing,   // a member the class has that the file lacks; the default is kept
+            Unread,    // a member in the file the class does not have; it is skipped
+        };
+        Kind kind;
+        int32_t objectId;    // the object in the graph
+        std::string member;  // "Class.member"
+        std::string text;    // the whole message
+    };
+
     struct LoadResult {
         std::shared_ptr<GlobalGameData> data;  // null on failure
         std::string error;                     // what was wrong (with the byte offset for stream errors)
+        int32_t errorObjectId = 0;             // the object at fault when the records do not map
+        std::vector<Note> notes;               // always the replaced values; the rest when asked for
         bool ok() const { return data != nullptr; }
     };
 
-    // Builds the graph the way the .NET serializer lays it out: objects breadth-first in the
+    // Members are matched by name; a root of another class or an unregistered record class
+    // fails. `everyNote` also lists missing and unread members (the save inspector's view).
+    static LoadResult FromGraph(const NrbfGraph& graph, bool everyNote = false);
+
+    // Writes the tree the way the .NET serializer lays it out: objects breadth-first in the
     // order first referenced, value records inline, one comparer shared by every dictionary.
     // Throws std::invalid_argument for a value of a class the file cannot hold.
-    static NrbfGraph ToGraph(const GlobalGameData& root, const std::string& libraryName = DefaultLibraryName);
-    // Members are matched by name; a root of another class or an unknown record class fails.
-    static LoadResult FromGraph(const NrbfGraph& graph);
-
     static std::string Serialize(const GlobalGameData& root, const std::string& libraryName = DefaultLibraryName);
     static LoadResult Deserialize(const std::string& bytes);
 };

@@ -67,6 +67,7 @@ GameDataHandler::LoadResult GameDataHandler::LoadData(const std::string& filePat
     }
     r.status = LoadStatus::Loaded;
     r.data = loaded.data;
+    r.notes = std::move(loaded.notes);
     return r;
 }
 
@@ -114,7 +115,8 @@ bool GameDataHandler::WriteFileAtomically(const std::string& filePath, const std
 }
 
 std::string GameDataHandler::MoveAside(const std::string& filePath, std::string* error) {
-    const DateTime now = DateTime::SystemNow();
+    // The game's clock, so a run with a pinned clock names (and logs) the same file every time.
+    const DateTime now = DateTime::Now();
     std::string stamp = now.ToIsoString().substr(0, 19);  // 2026-03-04T12:34:56
     for (char& c : stamp)
         if (c == ':' || c == '-') c = '\0';

@@ -2,6 +2,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+#include "persistence/GameDataFormat.h"
 #include "persistence/GlobalGameData.h"
 
 class GameDataHandler {
@@ -11,6 +13,7 @@ public:
         LoadStatus status = LoadStatus::NoFile;
         std::shared_ptr<GlobalGameData> data;
         std::string error;  // for Unreadable: what was wrong (with the byte offset for stream errors)
+        std::vector<GameDataFormat::Note> notes;  // for Loaded: values the reader replaced
     };
 
     // A file larger than this is not a save of ours; it is refused before reading it whole.

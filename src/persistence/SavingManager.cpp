@@ -1,5 +1,6 @@
 #include "persistence/SavingManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include "core/DebugX.h"
 #include "persistence/GameDataHandler.h"
@@ -78,7 +79,7 @@ void SavingManager::LoadData() {
     DebugX::ColorMessage("Finding data in " + folder, glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directories(folder, ec);
-    if (ec) Debug::LogError("Cannot create the data folder " + folder + ": " + ec.message());
+    if (ec) Log::Notice(LogLevel::Error, "Cannot create the data folder " + folder + ": " + ec.message());
 
     const std::string path = FilePath();
     GameDataHandler::RemoveStaleTemporaries(path);
@@ -93,6 +94,7 @@ void SavingManager::LoadData() {
     _sinceSave = 0.0f;
     switch (read.status) {
         case GameDataHandler::LoadStatus::Loaded: {
+            ReportReplacedValues(read.notes);
             Data = read.data;
             Time.SetLastGameDate(Data->lastGameDate);
             for (SavableEntity* e : TopLevel()) {
@@ -114,11 +116,25 @@ void SavingManager::LoadData() {
                 _loadNotice = "The saved game could not be read (" + read.error + "). It was kept as " +
                               std::filesystem::path(aside).filename().string() + " and a new game was started.";
             }
-            Debug::LogError(_loadNotice);
+            Log::Notice(LogLevel::Error, _loadNotice);
             StartFresh();
             return;
         }
     }
+}
+
+void SavingManager::ReportReplacedValues(const std::vector<GameDataFormat::Note>& notes) {
+    // One line per record field, however many records share the fault.
+    std::vector<std::pair<const GameDataFormat::Note*, int>> fields;
+    for (const auto& n : notes) {
+        if (n.kind != GameDataFormat::Note::Kind::Replaced) continue;
+        auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first->member == n.member; });
+        if (same == fields.end()) fields.emplace_back(&n, 0);
+        else ++same->second;
+    }
+    for (const auto& [note, more] : fields)
+        Debug::LogWarning("Saved value out of range: " + note->text +
+                          (more ? " (and in " + std::to_string(more) + " more records)" : ""));
 }
 
 std::shared_ptr<DataDictionary> SavingManager::GetAllData() {
@@ -144,13 +160,13 @@ bool SavingManager::SaveData() {
     try {
         root = std::make_shared<GlobalGameData>(GetAllData());
     } catch (const DuplicateSaveIdError& e) {
-        Debug::LogError(std::string("Save abandoned: ") + e.what());
+        Log::Notice(LogLevel::Error, std::string("Save abandoned: ") + e.what());
         return false;
     }
     Data = root;
     std::string error;
     if (!GameDataHandler::SaveData(FilePath(), root.get(), &error)) {
-        Debug::LogError("Save failed, the previous file is kept: " + error);
+        Log::Notice(LogLevel::Error, "Save failed, the previous file is kept: " + error);
         return false;
     }
     return true;

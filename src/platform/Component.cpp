@@ -44,7 +44,7 @@ void Component::EngineDeactivate() {
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine.valid()) return {};
     if (!IsAlive() || !_gameObject || _destroyQueued || !_gameObject->IsLiveInHierarchy()) {
-        Debug::LogWarning("Routine not started: " + ToString() + " is inactive or destroyed");
+        Log::Notice(LogLevel::Warning, "Routine not started: " + ToString() + " is inactive or destroyed");
         return {};
     }
     return scene().routines().Start(this, std::move(routine));

@@ -1,8 +1,11 @@
 #include "platform/DataFolder.h"
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
-#include "platform/Debug.h"
+#include <cstring>
+#include "platform/Log.h"
 
 namespace {
 struct FolderState {
@@ -49,7 +52,26 @@ bool DataFolder::Ensure(std::string* error) {
     if (error) *error = reason;
     if (s.reported != folder) {
         s.reported = folder;
-        Debug::LogError(reason);
+        Log::Notice(LogLevel::Error, reason);
+    }
+    return false;
+}
+
+bool DataFolder::IsWritable(std::string* error) {
+    FolderState& s = State();
+    const std::filesystem::path folder = Path();
+    const std::filesystem::path probe = folder / (".write-probe-" + std::to_string(getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    const std::string reason = "Cannot write in the data folder " + folder.string() + ": " + std::strerror(errno);
+    if (error) *error = reason;
+    if (s.reported != folder) {
+        s.reported = folder;
+        Log::Notice(LogLevel::Error, reason);
     }
     return false;
 }

@@ -14,4 +14,7 @@ public:
     static void SetOverride(const std::filesystem::path& folder);
     // Creates the folder; false (with the reason) when it cannot.
     static bool Ensure(std::string* error = nullptr);
+    // Whether a file can be made in the folder (its permissions, a read-only disk): tried with
+    // a probe file. False (with the reason, reported once) when not.
+    static bool IsWritable(std::string* error = nullptr);
 };

@@ -1,9 +1,11 @@
 #include "platform/Log.h"
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -96,11 +98,17 @@ struct LogState {
     std::ofstream file;
     std::filesystem::path filePath;
     bool quiet = false;
+    bool verbose = false;
     Log::ColourMode colourMode = Log::ColourMode::Auto;
 
     LogState() {
-        const char* q = std::getenv("COINSTACK_QUIET");
-        quiet = q && *q && std::strcmp(q, "0") != 0;
+        quiet = EnvironmentFlag("COINSTACK_QUIET");
+        verbose = EnvironmentFlag("COINSTACK_VERBOSE");
+    }
+
+    static bool EnvironmentFlag(const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v && std::strcmp(v, "0") != 0;
     }
 };
 
@@ -124,6 +132,26 @@ const char* LevelWord(LogLevel level) {
         case LogLevel::Error: return "Error";
         default: return "Info";
     }
+}
+
+// "2025-03-01 14:05:09.042": local wall-clock time, to the millisecond.
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(ms));
+    return text;
+}
+
+// Drops one line from a full list: the oldest diagnostic, else the oldest line.
+void DropOldest(std::deque<LogEntry>& recent) {
+    const auto diagnostic = std::find_if(recent.begin(), recent.end(),
+                                         [](const LogEntry& e) { return e.channel == LogChannel::Diagnostic; });
+    recent.erase(diagnostic != recent.end() ? diagnostic : recent.begin());
 }
 }  // namespace
 
@@ -186,16 +214,16 @@ std::string Log::ToAnsi(std::string_view text) {
     return out;
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view message, LogChannel channel) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    LogEntry entry{level, StripTags(message)};
+    LogEntry entry{level, StripTags(message), channel};
     if (s.file.is_open()) {
-        s.file << '[' << LevelWord(level) << "] " << entry.text << '\n';
+        s.file << TimeStamp() << " [" << LevelWord(level) << "] " << entry.text << '\n';
         s.file.flush();
     }
     const bool silenced = std::any_of(s.captures.begin(), s.captures.end(), [](const Capture* c) { return c->_silence; });
-    if (!s.quiet && !silenced) {
+    if (!s.quiet && !silenced && (channel == LogChannel::Notice || s.verbose)) {
         FILE* stream = level == LogLevel::Info ? stdout : stderr;
         if (UseColour(stream, s.colourMode)) {
             const char* prefix = level == LogLevel::Warning ? "\x1b[33mWarning:\x1b[0m "
@@ -210,7 +238,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     for (Capture* c : s.captures) c->_lines.push_back(entry);
     s.recent.push_back(std::move(entry));
-    while (s.recent.size() > kRecentCapacity) s.recent.pop_front();
+    while (s.recent.size() > kRecentCapacity) DropOldest(s.recent);
 }
 
 void Log::SetQuiet(bool quiet) {
@@ -221,6 +249,16 @@ void Log::SetQuiet(bool quiet) {
 bool Log::quiet() {
     std::lock_guard lock(State().mutex);
     return State().quiet;
+}
+
+void Log::SetVerbose(bool verbose) {
+    std::lock_guard lock(State().mutex);
+    State().verbose = verbose;
+}
+
+bool Log::verbose() {
+    std::lock_guard lock(State().mutex);
+    return State().verbose;
 }
 
 void Log::SetColourMode(ColourMode mode) {
@@ -235,10 +273,16 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     s.filePath.clear();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // The previous run's file is what a tester reads after a crash; one generation is kept.
+    if (std::filesystem::exists(path, ec)) {
+        std::filesystem::path previous = path;
+        previous += ".1";
+        std::filesystem::rename(path, previous, ec);
+    }
     s.file.open(path, std::ios::out | std::ios::trunc);
     if (!s.file.is_open()) {
         lock.unlock();
-        Write(LogLevel::Warning, "Cannot open the log file " + path.string() + "; logging to the terminal only");
+        Notice(LogLevel::Warning, "Cannot open the log file " + path.string() + "; logging to the terminal only");
         return false;
     }
     s.filePath = path;

@@ -9,9 +9,16 @@
 
 enum class LogLevel { Info, Warning, Error };
 
+// Who a line is for. Diagnostics are the game's running commentary (the texts its code writes
+// as it goes): the log file keeps them, the terminal shows them only when verbose. Notices are
+// what a player or tester should act on (a refused setting, an unusable folder, a failed save,
+// where the settings came from): the terminal shows them too.
+enum class LogChannel { Diagnostic, Notice };
+
 struct LogEntry {
     LogLevel level = LogLevel::Info;
     std::string text;  // rich-text tags stripped
+    LogChannel channel = LogChannel::Diagnostic;
     bool operator==(const LogEntry&) const = default;
 };
 
@@ -20,21 +27,28 @@ public:
     enum class ColourMode { Auto, Always, Never };
 
     // Writes one line (tags rendered for the terminal, stripped everywhere else).
-    static void Write(LogLevel level, std::string_view message);
+    static void Write(LogLevel level, std::string_view message, LogChannel channel = LogChannel::Diagnostic);
+    static void Notice(LogLevel level, std::string_view message) { Write(level, message, LogChannel::Notice); }
 
     // Terminal output on or off; COINSTACK_QUIET=1 in the environment starts quiet.
     static void SetQuiet(bool quiet);
     static bool quiet();
+    // Diagnostics on the terminal too; COINSTACK_VERBOSE=1 in the environment starts verbose.
+    static void SetVerbose(bool verbose);
+    static bool verbose();
     static void SetColourMode(ColourMode mode);
 
-    // Opens (truncates) the log file; returns false and keeps logging without it on failure.
+    // Opens the log file afresh, keeping the one found there as "<name>.1" (the previous run's).
+    // Each line starts with the wall-clock time. Returns false and keeps logging without a file
+    // on failure.
     static bool OpenFile(const std::filesystem::path& path);
     // The log file in the data folder ("coinstack.log").
     static bool OpenFileInDataFolder();
     static void CloseFile();
     static std::filesystem::path filePath();
 
-    // The latest lines, oldest first (what the headless dump reads).
+    // The latest lines, oldest first (what the headless dump reads). When full, the oldest
+    // diagnostic goes first, so the notices of the start-up outlast a long run's commentary.
     static std::vector<LogEntry> Recent();
     static void ClearRecent();
     static constexpr std::size_t kRecentCapacity = 512;

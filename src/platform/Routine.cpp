@@ -24,7 +24,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
         what = e.what();
     } catch (...) {
     }
-    Debug::LogError("Routine stopped by an error: " + what);
+    Log::Notice(LogLevel::Error, "Routine stopped by an error: " + what);
     if (scheduler) scheduler->MarkFaulted(slot);
 }
 

@@ -11,5 +11,6 @@ void CanvasMoney::Init(const ResourceCount& resourceCount) {
 }
 
 void CanvasMoney::SetMoneyCount(int count) {
+    _count = count;
     if (Text* text = tbMoneyCount.Get()) text->text = std::to_string(count);
 }

@@ -14,4 +14,9 @@ public:
 
     void Init(const ResourceCount& resourceCount);
     void SetMoneyCount(int count);
+    // The amount shown now.
+    int Count() const { return _count; }
+
+private:
+    int _count = 0;
 };

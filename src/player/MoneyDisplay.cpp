@@ -11,17 +11,35 @@ void MoneyDisplay::DisplayResources(const std::vector<ResourceCount>& list) {
         GameObject* go = scene().Instantiate(canvasMoneyTemplate, &transform());
         CanvasMoney* counter = go ? go->GetComponentInChildren<CanvasMoney>() : nullptr;
         if (!counter) continue;
-        if (auto* rt = go->GetComponent<RectTransform>())
-            rt->SetAnchoredPosition(firstCounterPosition + counterStep * static_cast<float>(_order.size()));
         canvasMoneyDict[entry.resource] = counter;
         _order.push_back(counter);
+        _placed.push_back({go, entry.resource});
         counter->Init(entry);
     }
+    Layout();
 }
 
 void MoneyDisplay::SetMoneyCount(Resource* kind, int count) {
     auto it = canvasMoneyDict.find(kind);
-    if (it != canvasMoneyDict.end() && it->second) it->second->SetMoneyCount(count);
+    if (it == canvasMoneyDict.end() || !it->second) return;
+    const bool wasShown = it->second->Count() != 0;
+    it->second->SetMoneyCount(count);
+    if (hideEmptyCounters && wasShown != (count != 0)) Layout();
+}
+
+void MoneyDisplay::Layout() {
+    int shown = 0;
+    for (std::size_t i = 0; i < _order.size(); ++i) {
+        CanvasMoney* counter = _order[i];
+        if (!counter) continue;
+        GameObject* root = _placed[i].root;
+        const bool show = !hideEmptyCounters || counter->Count() != 0 || _placed[i].kind == alwaysShown;
+        if (root->activeSelf() != show) root->SetActive(show);
+        if (!show) continue;
+        if (auto* rt = root->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(firstCounterPosition + counterStep * static_cast<float>(shown));
+        ++shown;
+    }
 }
 
 Transform* MoneyDisplay::GetCanvasMoneyTransform(Resource* kind) const {

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 
 class CanvasMoney;
+class GameObject;
 class Resource;
 class ResourceCount;
 class Transform;
@@ -18,6 +19,10 @@ public:
     // Where the n-th counter goes: first + n × step (anchored canvas pixels).
     glm::vec2 firstCounterPosition{0.0f};
     glm::vec2 counterStep{0.0f, -90.0f};
+    // Counters showing 0 step aside and the others close up, except the counter of `alwaysShown`,
+    // so the bar lists what the player holds.
+    bool hideEmptyCounters = false;
+    Resource* alwaysShown = nullptr;
 
     std::map<Resource*, CanvasMoney*> canvasMoneyDict;
 
@@ -32,5 +37,13 @@ public:
     const std::vector<CanvasMoney*>& Counters() const { return _order; }
 
 private:
+    // Places the shown counters one step apart, in creation order.
+    void Layout();
+
+    struct Placed {
+        GameObject* root;
+        Resource* kind;
+    };
     std::vector<CanvasMoney*> _order;
+    std::vector<Placed> _placed;
 };

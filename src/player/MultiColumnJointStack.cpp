@@ -4,6 +4,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "player/CryptoColumn.h"
 #include "player/IStackable.h"
 
 MultiColumnJointStack::~MultiColumnJointStack() { _moveTweneer.Kill(); }
@@ -154,7 +155,11 @@ void MultiColumnJointStack::SetCharacteristics() {
     Transform* parent = transform().parent();
     const std::string owner = parent ? parent->gameObject().name : gameObject().name;
     Debug::LogWarning(fmt::format("Setting capactiy for {0}: {1}", owner, Columns.size()));
-    if (!Columns.empty() && CurrentStage()) Columns.back()->SetCapacity(static_cast<float>(CurrentStage()->Capacity()));
+    // The level limits what is carried as coins; notes stay unlimited, whichever column
+    // happens to stand last, so no earned dollar is ever refused.
+    if (CurrentStage())
+        for (JointStackColumn* column : Columns)
+            if (dynamic_cast<CryptoColumn*>(column)) column->SetCapacity(static_cast<float>(CurrentStage()->Capacity()));
     IsLoaded = true;
 }
 

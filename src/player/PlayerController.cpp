@@ -1,10 +1,13 @@
 #include "player/PlayerController.h"
+#include <algorithm>
+#include <limits>
 #include <fmt/format.h>
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/tween/Tweens.h"
@@ -84,7 +87,7 @@ void PlayerController::EndLoadData() {
     // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
     if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
         if (!Chunks.empty() && Data->lastChunkIndex != 0)
-            Debug::LogWarning(fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
+            Log::Notice(LogLevel::Warning, fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
         Data->lastChunkIndex = 0;
     }
     moneyModule.Init(*Data);
@@ -100,9 +103,27 @@ std::shared_ptr<SaveRecord> PlayerController::GetData() {
     if (!Data) return UpgradableBase::GetData();
     Data->resourceCounts.clear();
     if (ListResources* table = moneyModule.listResources)
-        for (const ResourceCount& entry : moneyModule.ResourcesCount()) Data->resourceCounts.push_back(table->ToData(entry));
+        for (const ResourceCount& entry : SettledResourceCounts()) Data->resourceCounts.push_back(table->ToData(entry));
     Data->totalCollectedMoney = TotalCollectedMoneyCount;
     return UpgradableBase::GetData();
+}
+
+std::vector<ResourceCount> PlayerController::SettledResourceCounts() {
+    std::vector<ResourceCount> counts = moneyModule.ResourcesCount();
+    for (const Ref<Resource3D>& landing : _landingItems)
+        if (Resource3D* item = landing.Get()) AddCount(counts, item->GetResource(), 1);
+    OnCountValueInFlight.Invoke(counts);
+    return counts;
+}
+
+void PlayerController::AddCount(std::vector<ResourceCount>& counts, Resource* kind, int n) {
+    if (!kind || n <= 0) return;
+    for (ResourceCount& entry : counts) {
+        if (entry.resource != kind) continue;
+        entry.count = entry.count > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : entry.count + n;
+        return;
+    }
+    counts.emplace_back(kind, n);
 }
 
 std::vector<IUpgradable*> PlayerController::Upgradables() const {
@@ -151,12 +172,17 @@ void PlayerController::AddResource(Resource3D* item, StackType stackType, std::f
         MultiColumnJointStack* stack = player ? player->StackOf(stackType) : nullptr;
         if (!stack || !picked) return;
         Resource* kind = picked->GetResource();
-        const bool placed = stack->AddItemToStack(picked, [self, stackType, kind, onAddResource](IStackable*) {
+        // Listed before it can land (a jump may end at once) and forgotten if the stack refuses it.
+        const bool saved = stackType == StackType::Main;
+        if (saved) player->_landingItems.emplace_back(picked);
+        const bool placed = stack->AddItemToStack(picked, [self, stackType, kind, onAddResource](IStackable* landed) {
             PlayerController* p = self.Get();
             if (!p) return;
+            if (stackType == StackType::Main) p->ForgetLanding(landed);
             p->WalletOf(stackType).AddResource(kind);
             if (onAddResource) onAddResource();
         });
+        if (!placed && saved) player->ForgetLanding(picked);
         if (placed) player->CheckDollarPickup(kind);
     });
 }
@@ -182,15 +208,61 @@ void PlayerController::CheckDollarPickup(Resource* resource) {
 
 IStackable* PlayerController::SpendMoney(Resource* resource, Transform* parent, glm::vec3 localPosition,
                                          std::function<void(IStackable*)> onEndMove, int, bool isPlayAnimation) {
-    moneyModule.SpendMoney(resource);
     MultiColumnJointStack* stack = stackModule.Get();
-    if (!stack) return nullptr;
-    return stack->RemoveItemFromStack(
-        parent, localPosition,
-        [onEndMove](IStackable* item) {
-            if (onEndMove) onEndMove(item);
-        },
-        [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
+    IStackable* removed = nullptr;
+    // A unit past the visible pile is only a number: the stack hands it over at once, with no item.
+    auto countedOnly = std::make_shared<bool>(false);
+    if (stack)
+        removed = stack->RemoveItemFromStack(
+            parent, localPosition,
+            [onEndMove, countedOnly](IStackable* item) {
+                if (!item) *countedOnly = true;
+                if (onEndMove) onEndMove(item);
+            },
+            [resource](IStackable* item) { return item && item->GetResource() == resource; }, isPlayAnimation);
+    // An item taken off while still landing never lands: its unit counts now, then is spent.
+    if (removed && IsLanding(removed)) {
+        ForgetLanding(removed);
+        moneyModule.AddResource(resource);
+    }
+    moneyModule.SpendMoney(resource);
+    if (!removed && *countedOnly && parent && isPlayAnimation) FlyStandIn(resource, parent, localPosition);
+    return removed;
+}
+
+bool PlayerController::IsLanding(const IStackable* item) const {
+    return std::any_of(_landingItems.begin(), _landingItems.end(), [item](const Ref<Resource3D>& landing) {
+        const Resource3D* r = landing.Get();
+        return r && static_cast<const IStackable*>(r) == item;
+    });
+}
+
+void PlayerController::ForgetLanding(const IStackable* item) {
+    // Destroyed items go too: they will never land.
+    std::erase_if(_landingItems, [item](const Ref<Resource3D>& landing) {
+        const Resource3D* r = landing.Get();
+        return !r || static_cast<const IStackable*>(r) == item;
+    });
+}
+
+// A note still leaves the pile for a counted unit, so a payment from a big wallet is seen going
+// in. One per frame at most: a payment of thousands costs no more than one of thirty.
+void PlayerController::FlyStandIn(Resource* resource, Transform* parent, glm::vec3 localPosition) {
+    if (_standInFrame == Time::frameCount()) return;
+    MultiColumnJointStack* stack = stackModule.Get();
+    Transform* from = nullptr;
+    for (JointStackColumn* c : stack->Columns)
+        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back()) from = &c->Items.back()->GetTransform();
+    if (!from || !from->gameObject().activeInHierarchy()) return;
+    Resource3D* note = resource->SpawnResource<Resource3D>(*from, LastChunk());
+    if (!note) return;
+    _standInFrame = Time::frameCount();
+    note->SetActivePhysics(false);
+    note->DisableTrigger();
+    Ref<Resource3D> flying(note);
+    note->LocalJumpAlignment(parent, localPosition, [flying] {
+        if (Resource3D* n = flying.Get()) n->Destroy();
+    });
 }
 
 bool PlayerController::HasVisualPlaceFor(Resource* kind) const {
@@ -400,12 +472,16 @@ Routine PlayerController::TakeFromStorageRoutine(Ref<Storage> storage) {
         auto* item = dynamic_cast<Resource3D*>(s->Resources.back());
         MultiColumnJointStack* stack = stackModule.Get();
         std::vector<Resource3D*> converted;
-        if (item && AutoConvertPickedResource) converted = item->GetConvertedResources();
+        // Only a conversion that gives something, into a kind the stack can take, replaces the
+        // item: one with no convert kind or no rate stays crypto rather than vanish.
+        if (item && AutoConvertPickedResource && item->ConvertResource && stack &&
+            stack->HasPlaceForResource(item->ConvertResource))
+            converted = item->GetConvertedResources();
+        std::erase(converted, nullptr);
         if (!converted.empty()) {
             item->Take();
             item->Destroy();
-            for (Resource3D* c : converted)
-                if (c && stack && stack->HasPlaceForResource(c->GetResource())) AddResource(c, StackType::Main, nullptr);
+            for (Resource3D* c : converted) AddResource(c, StackType::Main, nullptr);
         } else if (item && stack && stack->HasPlaceForResource(item->GetResource())) {
             // The usual pass: one item, nothing allocated.
             AddResource(item, StackType::Main, nullptr);

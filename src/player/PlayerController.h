@@ -63,6 +63,10 @@ public:
     Event<bool> OnStartGame;
     Event<> OnFirstSelectSkin;
     Event<PlayerData&> OnDataLoad;
+    // Raised while the wallet is written to a save: a flow holding value on its way to this
+    // player (an exchange not yet paid, notes in flight) adds what it holds, so a pause, a quit
+    // or an autosave followed by a kill loses none of it.
+    Event<std::vector<ResourceCount>&> OnCountValueInFlight;
 
     std::vector<Chunk*> Chunks;
     VisualModule* visualModule = nullptr;
@@ -86,6 +90,10 @@ public:
                            std::function<void(IStackable*)> onEndMove, int weight, bool isPlayAnimation) override;
     int GetCount(Resource* kind) const override { return moneyModule.GetCount(kind); }
     std::vector<ResourceCount>& ResourceCounts() { return moneyModule.ResourcesCount(); }
+    // The main wallet with every unit still on its way to it: what a save keeps.
+    std::vector<ResourceCount> SettledResourceCounts();
+    // Adds n units of a kind to a list of amounts (a new entry for a kind it lacks).
+    static void AddCount(std::vector<ResourceCount>& counts, Resource* kind, int n);
     int CashRainResourceCount() const { return cashRainMoneyModule.SumCount(); }
     Resource* ResourceInCashRainStack() const { return cashRainMoneyModule.FirstResource(); }
     Transform* CanvasMoneyTransform(Resource* kind) const { return moneyModule.CanvasMoneyTransform(kind); }
@@ -152,14 +160,20 @@ protected:
 private:
     void EndLoadData();
     void CheckDollarPickup(Resource* resource);
+    bool IsLanding(const IStackable* item) const;
+    void ForgetLanding(const IStackable* item);
     Routine InitStackRoutine(std::vector<ResourceCount> list);
     Routine TakeFromStorageRoutine(Ref<Storage> storage);
     MultiColumnJointStack* StackOf(StackType type) const;
     MoneyModule& WalletOf(StackType type);
     void SetJoystickActive(bool isActive);
+    void FlyStandIn(Resource* resource, Transform* parent, glm::vec3 localPosition);
 
     Ref<FixedJoystick> _joystick;
+    long long _standInFrame = -1;
     RoutineHandle _takeFromStorageRoutine;
+    // Items on their way onto the main stack: each one's unit reaches the wallet when it lands.
+    std::vector<Ref<Resource3D>> _landingItems;
     bool _isCanFillProgress = true;
     EventHandlerId _startMoveId = 0, _stopMoveId = 0, _moveId = 0;
 };

@@ -19,6 +19,9 @@ public:
           sawExtratrader(sawExtratrader_),
           sawCashRain(sawCashRain_) {}
 
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
+
     std::vector<ResourceData> resourceCounts;
     int lastChunkIndex = 0;
     SkinSettings skinSettings;

@@ -1,5 +1,6 @@
 #include "production/ExchangeModule.h"
 #include <algorithm>
+#include <limits>
 #include <fmt/format.h>
 #include "core/DebugX.h"
 #include "core/Resource.h"
@@ -9,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "player/Resource3D.h"
@@ -36,10 +38,21 @@ ExchangePayout ExchangePayout::Make(int count, int maxBundles) {
     return payout;
 }
 
-ExchangeModule::~ExchangeModule() = default;
+ExchangeModule::~ExchangeModule() {
+    if (PlayerController* p = _player.Get()) p->OnCountValueInFlight.Unsubscribe(_inFlightHandler);
+}
 
 void ExchangeModule::Init(PlayerController* player, std::shared_ptr<BuildingData> buildingData, Building* owner) {
+    if (PlayerController* previous = _player.Get()) previous->OnCountValueInFlight.Unsubscribe(_inFlightHandler);
+    _inFlightHandler = 0;
     _player = Ref<PlayerController>(player);
+    if (player) {
+        // What the player has earned here is saved with the wallet, whether or not it has landed.
+        Ref<ExchangeModule> self(this);
+        _inFlightHandler = player->OnCountValueInFlight.Subscribe([self](std::vector<ResourceCount>& owed) {
+            if (const ExchangeModule* m = self.Get()) PlayerController::AddCount(owed, m->outResource, m->UnitsInFlight());
+        });
+    }
     _buildingData = std::move(buildingData);
     _owner = owner;
     if (storage) storage->SetOwner(owner);
@@ -48,6 +61,11 @@ void ExchangeModule::Init(PlayerController* player, std::shared_ptr<BuildingData
 void ExchangeModule::Activate() {
     Resources.clear();
     _isActive = true;
+    // Whoever bought the bank stands on this spot already and entered while it was closed:
+    // serve them as if they had just stepped in.
+    if (PhysicsWorld* world = PhysicsWorld::Of(scene()))
+        for (Collider* zone : gameObject().GetComponents<Collider>())
+            for (Collider* other : world->Touching(*zone)) OnTriggerEnter(*other);
 }
 
 int ExchangeModule::GetcurrentExchangeRate(const Resource* resource) const {
@@ -130,9 +148,13 @@ void ExchangeModule::GiveMoney(int count) {
     AddResourceInPlayer(payout.rest);
     // One bundle per physics step, whatever the frame rate.
     const int per = payout.per;
+    _payoutPending += payout.bundles * per;
     Sequence flights = Tweens::Sequence();
     flights.AppendInterval(Time::fixedDeltaTime())
-        .AppendCallback([this, per] { AddResourceInPlayer(per); })
+        .AppendCallback([this, per] {
+            _payoutPending -= per;
+            AddResourceInPlayer(per);
+        })
         .SetLoops(payout.bundles)
         .SetUpdate(UpdateType::Fixed)
         .SetLink(*this);
@@ -145,6 +167,7 @@ void ExchangeModule::AddResourceInPlayer(int count) {
     Resource3D* item = outResource->SpawnResource<Resource3D>(*spawnResourcePosition, player->LastChunk());
     if (!item) return;
     Resources.push_back(item);
+    _payoutFlights.push_back({Ref<Resource3D>(item), count});
     Ref<ExchangeModule> self(this);
     Ref<Resource3D> flying(item);
     item->OnTake.Subscribe([self, flying] {
@@ -152,7 +175,9 @@ void ExchangeModule::AddResourceInPlayer(int count) {
     });
     Ref<PlayerController> target = _player;
     Resource* kind = outResource;
-    item->LocalJumpAlignment(&player->transform(), spawnArea.RandomValue(), [target, flying, kind, count] {
+    item->LocalJumpAlignment(&player->transform(), spawnArea.RandomValue(), [self, target, flying, kind, count] {
+        // From here the player holds the units (the stack counts what is still landing).
+        if (ExchangeModule* m = self.Get()) m->LandPayout(flying.Get());
         PlayerController* p = target.Get();
         if (!p) return;
         if (Resource3D* landed = flying.Get()) p->AddResource(landed, StackType::Main, nullptr);
@@ -161,6 +186,20 @@ void ExchangeModule::AddResourceInPlayer(int count) {
 }
 
 void ExchangeModule::RemoveResource(Resource3D* item) { std::erase(Resources, item); }
+
+void ExchangeModule::LandPayout(const Resource3D* item) {
+    std::erase_if(_payoutFlights, [item](const PayoutFlight& f) {
+        const Resource3D* flying = f.item.Get();
+        return !flying || flying == item;
+    });
+}
+
+int ExchangeModule::UnitsInFlight() const {
+    long long units = static_cast<long long>(_award) + _payoutPending;
+    for (const PayoutFlight& f : _payoutFlights)
+        if (f.item) units += f.units;
+    return units > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(std::max(0LL, units));
+}
 
 void ExchangeModule::StartTakeResourceFromPlayerSound() {
     StopTakeResourceFromPlayerSound();

@@ -63,6 +63,9 @@ public:
         return static_cast<bool>(_takeSoundRoutine) && IsRoutineRunning(_takeSoundRoutine);
     }
     int Award() const { return _award; }
+    // Dollars earned here that have not reached the player's wallet yet: the award of an
+    // exchange not paid, bundles not sent and items still flying. A save counts them in.
+    int UnitsInFlight() const;
     // The amount of the last payment.
     int LastPayment() const { return _resourceCount; }
 
@@ -94,6 +97,13 @@ protected:
 private:
     Routine ExchangeRoutine();
     Routine TakeSoundRoutine();
+    void LandPayout(const Resource3D* item);
+
+    // A paid-out item on its way to the player and the units it carries.
+    struct PayoutFlight {
+        Ref<Resource3D> item;
+        int units = 0;
+    };
 
     int _award = 0;
     int _resourceCount = 0;
@@ -104,4 +114,8 @@ private:
     std::shared_ptr<BuildingData> _buildingData;
     RoutineHandle _exchangeRoutine;
     RoutineHandle _takeSoundRoutine;
+    // Units of payouts whose bundles have not been sent yet.
+    int _payoutPending = 0;
+    std::vector<PayoutFlight> _payoutFlights;
+    EventHandlerId _inFlightHandler = 0;
 };

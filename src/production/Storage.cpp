@@ -60,7 +60,7 @@ glm::vec3 Storage::AddResource(StorableItem* item) {
         local = (*place)->Position();
     } else {
         // Callers check HasPlace first; an item beyond the grid still gets tracked so it can be taken.
-        Debug::LogWarning(fmt::format("{0}: item added without a free place", gameObject().name));
+        Log::Notice(LogLevel::Warning, fmt::format("{0}: item added without a free place", gameObject().name));
     }
     Resources.push_back(item);
     if (storedItemLayer >= 0 && !isPhysicsResources) item->gameObject().layer = storedItemLayer;
@@ -138,7 +138,7 @@ void Storage::SpawnResources(const std::vector<ResourceCount>& resourceCounts, C
         }
     }
     if (dropped > 0)
-        Debug::LogWarning(fmt::format("{0}: {1} saved items did not fit and were dropped", gameObject().name, dropped));
+        Log::Notice(LogLevel::Warning, fmt::format("{0}: {1} saved items did not fit and were dropped", gameObject().name, dropped));
 }
 
 int Storage::CurrentStageCapacity() const { return _currentStage ? _currentStage->StorageCapacity() : 0; }

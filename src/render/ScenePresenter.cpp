@@ -37,8 +37,9 @@ bool ScenePresenter::Init(SDL_Window* window, void* glContext, Scene& scene, con
     io.FontDefault = _font.FontFor(18.0f);
     if (!_renderer.Init(error)) return false;
     const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-    Log::Write(LogLevel::Info, fmt::format("OpenGL renderer: {}{}", name ? name : "unknown",
-                                           _renderer.softwareRasteriser() ? " (software: planar shadows)" : ""));
+    _rendererDescription = fmt::format("{}{}", name ? name : "unknown",
+                                       _renderer.softwareRasteriser() ? " (software: planar shadows)" : "");
+    Log::Write(LogLevel::Info, "OpenGL renderer: " + _rendererDescription);
     return true;
 }
 
@@ -74,7 +75,7 @@ void ScenePresenter::RebuildFontsIfNeeded(Scene& scene) {
     if (!_font.dirty()) return;
     std::string error;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
-    if (!_font.Build(*ImGui::GetIO().Fonts, error)) Log::Write(LogLevel::Error, error);
+    if (!_font.Build(*ImGui::GetIO().Fonts, error)) Log::Notice(LogLevel::Error, error);
     ImGui::GetIO().FontDefault = _font.FontFor(18.0f);
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }

@@ -38,6 +38,8 @@ public:
     std::function<void()> overlay;
 
     Renderer& renderer() { return _renderer; }
+    // The OpenGL renderer and how the game draws on it, as logged at start-up (names the machine).
+    const std::string& rendererDescription() const { return _rendererDescription; }
     UiFont& font() { return _font; }
 
 private:
@@ -49,4 +51,5 @@ private:
     CanvasDrawer _canvas;
     bool _imgui = false;
     long long _frames = 0;
+    std::string _rendererDescription;
 };

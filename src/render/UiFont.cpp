@@ -124,7 +124,7 @@ bool UiFont::Build(ImFontAtlas& atlas, std::string& error) {
             }
             list += fmt::format(" {} (U+{:04X})", utf8, cp);
         }
-        Log::Write(LogLevel::Error, fmt::format("font '{}' has no glyph for:{}", path.filename().string(), list));
+        Log::Notice(LogLevel::Error, fmt::format("font '{}' has no glyph for:{}", path.filename().string(), list));
     }
     return true;
 }

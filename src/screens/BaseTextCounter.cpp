@@ -9,7 +9,10 @@ std::string BaseTextCounter::TextFormat(long long n) {
     if (n >= 0) return Extansions::ToFormatString(n);
     // The most negative number has no positive twin; the formatter writes its sign itself.
     if (n == LLONG_MIN) return Extansions::ToFormatString(n);
-    return "-" + Extansions::ToFormatString(-n);
+    // Appended rather than prefixed: GCC's -Wrestrict misreads the inlined insert at the front.
+    std::string out = "-";
+    out += Extansions::ToFormatString(-n);
+    return out;
 }
 
 void BaseTextCounter::Init(int startMoney, float changeTextTime) {

@@ -8,6 +8,9 @@ public:
     AudioSettingsData(bool music, bool sounds, bool haptic)
         : MusicIsActive(music), SoundsIsActive(sounds), HapticIsActive(haptic) {}
 
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
+
     bool MusicIsActive = true;
     bool SoundsIsActive = true;
     bool HapticIsActive = true;

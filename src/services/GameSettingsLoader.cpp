@@ -24,6 +24,10 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
         error = "no such file";
         return false;
     }
+    if (fs::file_size(path, ec) > GameSettingsLoader::kMaxDocumentBytes) {
+        error = fmt::format("the file is larger than {} bytes", GameSettingsLoader::kMaxDocumentBytes);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be opened";
@@ -65,6 +69,38 @@ void AddProblems(const std::vector<SettingsProblem>& problems, const std::string
                  std::vector<std::string>& warnings) {
     for (const SettingsProblem& p : problems)
         warnings.push_back(fmt::format("{}: {}: {}; the previous value stays", label, p.path, p.message));
+}
+
+// Parses text for the settings tree and applies it; false with a reason when it is no document.
+// taken, when given, receives the values that were taken.
+bool ApplyText(const std::string& text, const std::string& label, ServerObjectBase& settings,
+               std::vector<std::string>& warnings, SettingsDocument::Json* taken, std::string& error) {
+    SettingsDocument::Json doc;
+    std::vector<SettingsProblem> problems;
+    if (!SettingsDocument::Parse(text, settings, doc, problems, error)) return false;
+    if (!doc.is_object()) {
+        error = "the top level is not an object";
+        return false;
+    }
+    const auto applied = SettingsDocument::Apply(doc, settings, nullptr, taken);
+    problems.insert(problems.end(), applied.begin(), applied.end());
+    AddProblems(problems, label, warnings);
+    return true;
+}
+
+bool ApplyDocumentFile(const std::string& path, const std::string& label, ServerObjectBase& settings,
+                       std::vector<std::string>& warnings, SettingsDocument::Json* taken) {
+    std::string text;
+    std::string error;
+    if (!ReadText(path, text, error)) {
+        warnings.push_back(fmt::format("{} {}: {}", label, path, error));
+        return false;
+    }
+    if (!ApplyText(text, label, settings, warnings, taken, error)) {
+        warnings.push_back(fmt::format("{} {}: not a valid document: {}", label, path, error));
+        return false;
+    }
+    return true;
 }
 
 std::string ToLower(std::string s) {
@@ -213,19 +249,7 @@ std::string GameSettingsLoader::DefaultDataDir() { return Application::persisten
 
 bool GameSettingsLoader::ApplyFile(const std::string& path, const std::string& label, ServerObjectBase& settings,
                                    std::vector<std::string>& warnings) {
-    std::string text;
-    std::string error;
-    if (!ReadText(path, text, error)) {
-        warnings.push_back(fmt::format("{} {}: {}", label, path, error));
-        return false;
-    }
-    SettingsDocument::Json doc;
-    if (!SettingsDocument::Parse(text, doc, error)) {
-        warnings.push_back(fmt::format("{} {}: not a valid document: {}", label, path, error));
-        return false;
-    }
-    AddProblems(SettingsDocument::Apply(doc, settings), label, warnings);
-    return doc.is_object();
+    return ApplyDocumentFile(path, label, settings, warnings, nullptr);
 }
 
 void GameSettingsLoader::Build(ServerObjectBase& settings, const std::string& builtInDocument,
@@ -241,6 +265,17 @@ void GameSettingsLoader::Build(ServerObjectBase& settings, const std::string& bu
 
     const std::string dataDir = dataDirOption.empty() ? DefaultDataDir() : dataDirOption;
     const std::string cachePath = (fs::path(dataDir) / kCacheFileName).string();
+
+    // The cache holds the last good value of every key a server sent. It goes over the local
+    // values and the newest document over it, so a key the newest gets wrong keeps the value
+    // of the one before rather than falling back to the local one.
+    SettingsDocument::Json lastGood = SettingsDocument::Json::object();
+    bool cacheApplied = false;
+    {
+        std::error_code ec;
+        if (fs::exists(cachePath, ec))
+            cacheApplied = ApplyDocumentFile(cachePath, "cached settings", settings, report.warnings, &lastGood);
+    }
 
     std::string url = urlOption;
     if (url.empty()) {
@@ -266,30 +301,18 @@ void GameSettingsLoader::Build(ServerObjectBase& settings, const std::string& bu
     if (!url.empty()) {
         std::string body;
         std::string error;
-        SettingsDocument::Json doc;
+        SettingsDocument::Json taken;
         if (!Fetch(url, body, error)) {
             report.warnings.push_back(fmt::format("remote settings {}: {}", url, error));
-        } else if (!SettingsDocument::Parse(body, doc, error)) {
+        } else if (!ApplyText(body, "remote settings", settings, report.warnings, &taken, error)) {
             report.warnings.push_back(fmt::format("remote settings {}: not a valid document: {}", url, error));
-        } else if (!doc.is_object()) {
-            report.warnings.push_back(fmt::format("remote settings {}: not a valid document: the top level is not an object", url));
         } else {
-            // Bad entries were skipped key by key; the document is still the newest word of the
-            // server, so it is what an offline start falls back on.
-            AddProblems(SettingsDocument::Apply(doc, settings), "remote settings", report.warnings);
             report.remoteSource = "remote";
             remoteApplied = true;
-            if (!WriteTextAtomically(cachePath, body, error))
+            SettingsDocument::Merge(lastGood, taken);
+            if (!WriteTextAtomically(cachePath, lastGood.dump(2) + "\n", error))
                 report.warnings.push_back(fmt::format("settings cache {}: {}", cachePath, error));
         }
     }
-    if (!remoteApplied) {
-        std::error_code ec;
-        if (fs::exists(cachePath, ec)) {
-            // A cache that cannot be read, parsed or is no object applies nothing (ApplyFile's false).
-            std::vector<std::string> cacheWarnings;
-            if (ApplyFile(cachePath, "cached settings", settings, cacheWarnings)) report.remoteSource = "cache";
-            report.warnings.insert(report.warnings.end(), cacheWarnings.begin(), cacheWarnings.end());
-        }
-    }
+    if (!remoteApplied && cacheApplied) report.remoteSource = "cache";
 }

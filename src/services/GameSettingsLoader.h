@@ -20,7 +20,7 @@ public:
     static constexpr const char* kServicesFileName = "services.json";
     // The whole fetch (connect, send, receive) is abandoned after this many seconds.
     static constexpr double kFetchTimeoutSeconds = 2.0;
-    // A settings document is small; anything bigger is not one.
+    // A settings document is small; anything bigger is not one, from a server or a file.
     static constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
     // Merges onto settings (a fresh tree): builtInDocument, the local file, then the remote

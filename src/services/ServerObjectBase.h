@@ -31,6 +31,8 @@ public:
     virtual ServerObjectBase& At(std::size_t index) = 0;
     // Grows the array; new entries start as copies of the last one (or defaults when empty).
     virtual void Grow(std::size_t size) = 0;
+    // Binds the keys of an entry, for visitors that need the shape of an entry, not its values.
+    virtual void MapEntryKeys(MappingVisitor& mappings) const = 0;
 };
 
 template <typename S>
@@ -40,7 +42,12 @@ public:
     std::size_t Size() const override { return _items.size(); }
     ServerObjectBase& At(std::size_t index) override { return _items[index]; }
     void Grow(std::size_t size) override {
+        _items.reserve(size);
         while (_items.size() < size) _items.push_back(_items.empty() ? S{} : S(_items.back()));
+    }
+    void MapEntryKeys(MappingVisitor& mappings) const override {
+        S entry;
+        entry.AddMappings(mappings);
     }
 
 private:
@@ -53,14 +60,15 @@ public:
     virtual ~MappingVisitor() = default;
     virtual void Map(const char* key, int& field, bool uploadable, ValueRange range = ValueRange::Any) = 0;
     virtual void Map(const char* key, float& field, bool uploadable, ValueRange range = ValueRange::Any) = 0;
-    virtual void Map(const char* key, std::vector<int>& values, bool uploadable,
+    // Arrays name the most entries the world can use: a document's entries past it are refused.
+    virtual void Map(const char* key, std::vector<int>& values, bool uploadable, std::size_t maxEntries,
                      ValueRange range = ValueRange::Any) = 0;
     virtual void Map(const char* key, ServerObjectBase& section, bool uploadable) = 0;
-    virtual void MapSections(const char* key, SectionArray& sections, bool uploadable) = 0;
+    virtual void MapSections(const char* key, SectionArray& sections, bool uploadable, std::size_t maxEntries) = 0;
 
     template <typename S>
-    void Map(const char* key, std::vector<S>& sections, bool uploadable) {
+    void Map(const char* key, std::vector<S>& sections, bool uploadable, std::size_t maxEntries) {
         SectionArrayOf<S> array(sections);
-        MapSections(key, array, uploadable);
+        MapSections(key, array, uploadable, maxEntries);
     }
 };

@@ -7,6 +7,9 @@ public:
     ObjectData() = default;
     ObjectData(int level_, int price_) : level(level_), price(price_) {}
 
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
+
     int level = 0;
     // The amount still to pay for the next level.
     int price = 0;
@@ -17,29 +20,41 @@ public:
 class BuildingData : public ObjectData {
 public:
     using ObjectData::ObjectData;
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
 };
 
 class BotData : public ObjectData {
 public:
     using ObjectData::ObjectData;
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
 };
 
 class SlaveData : public BotData {
 public:
     using BotData::BotData;
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
 };
 
 class ExchangerData : public ObjectData {
 public:
     using ObjectData::ObjectData;
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
 };
 
 class ExchangeRateData : public ObjectData {
 public:
     using ObjectData::ObjectData;
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
 };
 
 class ResourceGeneratorData : public ObjectData {
 public:
     using ObjectData::ObjectData;
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
 };

@@ -44,6 +44,6 @@ GameSettingsLoadReport ProjectServerInterface::LoadGameSettings(const std::strin
     GameSettingsLoadReport report;
     const ProjectGameSettings settings = BuildGameSettings(localPath, url, dataDir, report);
     if (ProjectGameSettings* current = GetGameSettings()) *current = settings;
-    for (const std::string& w : report.warnings) services_log::Warning(w);
+    for (const std::string& w : report.warnings) services_log::Notice(LogLevel::Warning, w);
     return report;
 }

@@ -64,16 +64,9 @@ public:
     }
     UpgradeButtonType ButtonType() const override { return UpgradeButtonType::Default; }
 
-    // Also makes sure the next level object exists.
-    bool IsAbleToUpgrade() override {
-        if (_level < 0 || _level >= MaxLevel) {
-            if (MaxLevel != -1) return false;
-        } else if (_level < static_cast<int>(UpgradeStages.size()) - 1) {
-            return true;
-        }
-        UpgradeStages.push_back(CreateUpgradeStageInstance());
-        return true;
-    }
+    // A question only: the next level object is made when that level is reached (LevelUp,
+    // SetLevel), so screens may ask every frame without growing the chain.
+    bool IsAbleToUpgrade() override { return MaxLevel == -1 || (_level >= 0 && _level < MaxLevel); }
 
     // Pays the rest of the price from the wallet at once, unit by unit, then levels up.
     void Upgrade(IUpgradePayer& player) override {
@@ -109,7 +102,7 @@ public:
         Data = std::dynamic_pointer_cast<T>(data);
         if (!Data) {
             // A record of another class under this id: start this object afresh rather than leave it unloaded.
-            services_log::Error(fmt::format("{0}: the saved record is not of the expected kind; starting anew", name()));
+            services_log::Notice(LogLevel::Error, fmt::format("{0}: the saved record is not of the expected kind; starting anew", name()));
             Initialize();
             return;
         }
@@ -138,7 +131,7 @@ public:
     void SetLevel(int level) {
         if (level < 0) level = 0;
         if (level > kMaxLoadedLevel) {
-            services_log::Error(fmt::format("{0}: level {1} is beyond {2}; using {2}", name(), level, kMaxLoadedLevel));
+            services_log::Notice(LogLevel::Error, fmt::format("{0}: level {1} is beyond {2}; using {2}", name(), level, kMaxLoadedLevel));
             level = kMaxLoadedLevel;
         }
         SetupFirstStage();

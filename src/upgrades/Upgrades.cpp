@@ -31,19 +31,19 @@ void Cryptofarms::AddMappings(MappingVisitor& m) {
 
 void Storage::AddMappings(MappingVisitor& m) {
     m.Map("InventoryUpgradePrice", inventoryUpgradePrice, false);
-    m.Map("PriceNpcUpgrade", priceNpcUpgrade, false);
+    m.Map("PriceNpcUpgrade", priceNpcUpgrade, false, kMaxWorkers);
     m.Map("defaultInventoryUpgrade", defaultInventoryUpgrade, false, ValueRange::NonNegative);
     m.Map("defaultNpcInventoryUpgrade", defaultNpcInventoryUpgrade, false, ValueRange::NonNegative);
     m.Map("defaultNpcSpeedUpgrade", defaultNpcSpeedUpgrade, false, ValueRange::NonNegative);
     m.Map("npcStartSpeed", npcStartSpeed, false, ValueRange::Positive);
-    m.Map("purchaceNpcPrice", purchaceNpcPrice, false, ValueRange::NonNegative);
+    m.Map("purchaceNpcPrice", purchaceNpcPrice, false, kMaxWorkers, ValueRange::NonNegative);
     m.Map("purchaseStoragePrice", purchaseStoragePrice, false, ValueRange::NonNegative);
     m.Map("startInventory", startInventory, false, ValueRange::Positive);
     m.Map("startNpcInventory", startNpcInventory, false, ValueRange::Positive);
 }
 
 void Room::AddMappings(MappingVisitor& m) {
-    m.Map("cryptofarms", cryptofarms, false);
+    m.Map("cryptofarms", cryptofarms, false, kMaxFarms);
     m.Map("storage", storage, false);
 }
 
@@ -76,8 +76,8 @@ void UpgradeTable::AddMappings(MappingVisitor& m) {
 void Upgrades::AddMappings(MappingVisitor& m) {
     m.Map("coinsRate", coinsRate, false);
     m.Map("exchanger", exchanger, false);
-    m.Map("purchaseRoomPrice", purchaseRoomPrice, false, ValueRange::NonNegative);
-    m.Map("room", room, false);
+    m.Map("purchaseRoomPrice", purchaseRoomPrice, false, kMaxDoors, ValueRange::NonNegative);
+    m.Map("room", room, false, kMaxRooms);
     m.Map("upgradeTable", upgradeTable, false);
 }
 

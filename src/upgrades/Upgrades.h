@@ -48,6 +48,8 @@ public:
 // A room's worker house.
 class Storage : public ServerObjectBase {
 public:
+    // The most workers a house can have ("PriceNpcUpgrade", "purchaceNpcPrice").
+    static constexpr std::size_t kMaxWorkers = 16;
     InventoryUpgradePrice inventoryUpgradePrice;
     // One price section per worker of the house, in the house's worker order.
     std::vector<PriceNpcUpgrade> priceNpcUpgrade;
@@ -64,6 +66,7 @@ public:
 
 class Room : public ServerObjectBase {
 public:
+    static constexpr std::size_t kMaxFarms = 16;
     std::vector<Cryptofarms> cryptofarms;
     Storage storage;
     void AddMappings(MappingVisitor& m) override;
@@ -102,6 +105,10 @@ public:
 
 class Upgrades : public ServerObjectBase {
 public:
+    // The world's rooms and doors leave room to grow well within these; a document's entries
+    // past them could never be used.
+    static constexpr std::size_t kMaxRooms = 16;
+    static constexpr std::size_t kMaxDoors = 16;
     CoinsRate coinsRate;
     Exchanger exchanger;
     std::vector<int> purchaseRoomPrice;

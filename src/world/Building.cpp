@@ -70,8 +70,11 @@ Routine Building::TakeMoneyRoutine() {
     const PaymentPlan plan =
         PaymentPlan::Make(units, payer->MinSpendMoneyTime(), payer->MaxSpendMoneyTime(), Time::fixedDeltaTime());
     const float start = Time::time();
-    for (int i = 0; i <= plan.steps; ++i) {
-        const int c = plan.UnitsAtStep(i);
+    // Time is kept on the physics step; each group is paid in the step it falls due in.
+    int step = 0;
+    for (int g = 0; g < plan.Groups(); ++g) {
+        for (; step < plan.GroupStep(g); ++step) co_await WaitForFixedUpdate();
+        const int c = plan.GroupUnits(g);
         _currentPrice -= c;
         EndMoveMoney();
         for (int k = 0; k < c; ++k) {
@@ -79,15 +82,8 @@ Routine Building::TakeMoneyRoutine() {
                               [](IStackable* item) { DestroyArrivedItem(item); },
                               1, true);
         }
-        if (c == 0) continue;
-        // The wait is counted in physics steps (at least one), so the payment keeps the
-        // same pace whatever the frame rate.
-        float waited = 0.0f;
-        do {
-            co_await WaitForFixedUpdate();
-            waited += Time::fixedDeltaTime();
-        } while (waited + 1e-6f < plan.unitDelay);
     }
+    for (; step < plan.FinishStep(); ++step) co_await WaitForFixedUpdate();
     const int elapsedMs = static_cast<int>((Time::time() - start) * 1000.0f) % 1000;
     DebugX::ColorMessage(fmt::format("{0}", elapsedMs), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
     if (CurrentPrice() != 0) NotEnoughMoneyHandler();

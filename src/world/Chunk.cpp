@@ -118,7 +118,7 @@ void Chunk::SetData(std::shared_ptr<SaveRecord> data) {
     auto record = std::dynamic_pointer_cast<ChunkData>(data);
     if (!record) {
         // A record of another class under this id: start the room fresh rather than stop loading.
-        Debug::LogError(gameObject().name + ": saved room record has the wrong class, starting fresh");
+        Log::Notice(LogLevel::Error, gameObject().name + ": saved room record has the wrong class, starting fresh");
         Initialize();
         return;
     }

@@ -7,5 +7,8 @@ public:
     ChunkData() = default;
     explicit ChunkData(bool isActive_) : isActive(isActive_) {}
 
+    static const SaveSchema& RecordSchema();
+    const SaveSchema* Schema() const override { return &RecordSchema(); }
+
     bool isActive = false;
 };

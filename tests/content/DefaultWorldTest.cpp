@@ -20,6 +20,7 @@
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "upgrades/Upgrades.h"
 #include "world/Building.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
@@ -103,6 +104,22 @@ TEST_F(DefaultWorld, LayoutIdsAreUniqueAndEveryRoomHasItsBuildings) {
     EXPECT_TRUE(game()->chunks[0]->personalUpgrade);
     EXPECT_EQ(game()->chunks[1]->doors.size(), 1u) << "the door unlocks room 1";
     EXPECT_EQ(game()->allBuildings.size(), WorldLayout::Sites().size());
+}
+
+// The settings refuse array entries past these bounds, so the world must stay within them.
+TEST(WorldLayoutBounds, EverySettingsIndexIsOneTheSettingsCanHold) {
+    using QVGameSettings::GameSettings::Room;
+    using QVGameSettings::GameSettings::Upgrades;
+    for (const RoomLayout& r : WorldLayout::Rooms())
+        EXPECT_LT(static_cast<std::size_t>(r.configIndex), Upgrades::kMaxRooms) << r.name;
+    for (const SiteLayout& site : WorldLayout::Sites()) {
+        if (site.kind == SiteKind::Farm) {
+            EXPECT_LT(static_cast<std::size_t>(site.configIndex), Room::kMaxFarms) << site.name << " " << site.id;
+        }
+        if (site.kind == SiteKind::Door) {
+            EXPECT_LT(static_cast<std::size_t>(site.configIndex), Upgrades::kMaxDoors) << site.name << " " << site.id;
+        }
+    }
 }
 
 TEST_F(DefaultWorld, AFreshStartOpensTheFirstFarmAloneAtTheSettingsPrice) {

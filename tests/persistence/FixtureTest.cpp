@@ -51,7 +51,9 @@ TEST_P(FixtureFiles, RecordsLoadWithTheJsonValues) {
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     // Our own layout of the loaded records renders to the same document.
     const auto expected = nlohmann::ordered_json::parse(Fixture(std::string(GetParam()) + ".json"));
-    EXPECT_EQ(NrbfJson::Render(GameDataFormat::ToGraph(*loaded.data)), expected);
+    NrbfReadResult ours = NrbfReader::Read(GameDataFormat::Serialize(*loaded.data));
+    ASSERT_TRUE(ours.ok()) << ours.error;
+    EXPECT_EQ(NrbfJson::Render(*ours.graph), expected);
 }
 
 TEST_P(FixtureFiles, OurWriterReproducesTheDotNetBytes) {

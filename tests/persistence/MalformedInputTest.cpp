@@ -92,6 +92,64 @@ TEST(MalformedInput, EachDefectIsNamed) {
     }
 }
 
+size_t Slots(const NrbfGraph& g) {
+    size_t n = 0;
+    for (const NrbfObject& o : g.Objects()) n += o.values.size();
+    return n;
+}
+
+// Found by fuzzing under a memory limit: null runs fill slots without paying for them in
+// bytes, and bytes after the end record once counted as room for more. Whatever such a
+// stream declares, what it makes us hold follows the bytes it has up to its end record.
+TEST(MalformedInput, NullRunsCostNoMoreThanTheBytesRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t bytesBeforeTail;
+    };
+    std::vector<Case> cases;
+    {
+        Bytes b;
+        b.header().u8(16).i32(1).i32(60'000'000).u8(14).i32(60'000'000).u8(11);
+        const size_t head = b.s.size();
+        b.s.append(1 << 20, '\0');
+        cases.push_back({"one long run and a long tail after the end", b.s, head});
+    }
+    {
+        Bytes b;
+        const int runs = 4000;
+        b.header().u8(16).i32(1).i32(100 * runs);
+        for (int i = 0; i < runs; ++i) b.u8(13).u8(100);
+        b.u8(11);
+        cases.push_back({"many short runs", b.s, b.s.size()});
+    }
+    for (const Case& c : cases) {
+        NrbfReadResult r = NrbfReader::Read(c.bytes);
+        if (r.ok()) {
+            EXPECT_LE(Slots(*r.graph), NrbfReader::kNullHeadStart + c.bytesBeforeTail) << c.name;
+        } else {
+            EXPECT_NE(r.error.find("byte offset"), std::string::npos) << c.name << ": " << r.error;
+        }
+    }
+    NrbfReadResult tail = NrbfReader::Read(cases[0].bytes);
+    EXPECT_NE(tail.error.find("more values than a stream of this size can hold"), std::string::npos) << tail.error;
+
+    // Nulls a real graph holds are read as ever, and written back byte for byte.
+    for (int n : {3, 255, 256, 40'000}) {
+        Bytes b;
+        b.header().u8(16).i32(1).i32(n + 1).u8(6).i32(2).str("x");
+        if (n < 256) b.u8(13).u8(static_cast<uint8_t>(n));
+        else b.u8(14).i32(n);
+        b.u8(11);
+        NrbfReadResult r = NrbfReader::Read(b.s);
+        ASSERT_TRUE(r.ok()) << n << ": " << r.error;
+        EXPECT_EQ(Slots(*r.graph), static_cast<size_t>(n + 1));
+        std::string out;
+        ASSERT_TRUE(NrbfWriter::Write(*r.graph, out));
+        EXPECT_EQ(out, b.s) << n;
+    }
+}
+
 TEST(MalformedInput, DeepNestingIsReadWithoutRecursion) {
     // A class whose only member holds another instance of itself, inline, 200000 deep.
     const int depth = 200000;
@@ -186,6 +244,14 @@ TEST(MalformedInput, UnknownRecordClassFailsToLoad) {
     // The same graph with a known record class loads, under any library name.
     auto ok = GameDataFormat::FromGraph(RootWithDictionary(false, "ChunkData"));
     EXPECT_TRUE(ok.ok()) << ok.error;
+    EXPECT_TRUE(ok.notes.empty());
+    // Asked for every note, the members it lacks are named (the root's time, the record's flag).
+    auto explained = GameDataFormat::FromGraph(RootWithDictionary(false, "ChunkData"), true);
+    ASSERT_TRUE(explained.ok()) << explained.error;
+    std::vector<std::string> missing;
+    for (const auto& n : explained.notes)
+        if (n.kind == GameDataFormat::Note::Kind::Missing) missing.push_back(n.member);
+    EXPECT_EQ(missing, (std::vector<std::string>{"GlobalGameData.lastGameDate", "ChunkData.isActive"}));
 }
 
 TEST(MalformedInput, FlippedBytesNeverCrash) {

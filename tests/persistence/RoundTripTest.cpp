@@ -3,6 +3,7 @@
 
 #include "events/ElectricityShutDownData.h"
 #include "persistence/GameDataFormat.h"
+#include "persistence/nrbf/NrbfReader.h"
 #include "persistence/nrbf/NrbfWriter.h"
 #include "player/PlayerData.h"
 #include "production/StorageData.h"
@@ -67,7 +68,11 @@ TEST(RoundTrip, EveryRecordClassKeepsItsValues) {
         ASSERT_TRUE(r) << x.cls;
         EXPECT_EQ(r->level, x.level) << x.cls;
         EXPECT_EQ(r->price, x.price) << x.cls;
-        EXPECT_EQ(typeid(*r), typeid(*As<ObjectData>(entity->Get(x.key)))) << x.cls;
+        const auto original = As<ObjectData>(entity->Get(x.key));
+        ASSERT_TRUE(original) << x.cls;
+        const ObjectData& back = *r;
+        const ObjectData& written = *original;
+        EXPECT_EQ(typeid(back), typeid(written)) << x.cls;
     }
     auto s = As<StorageData>(e->Get(7));
     ASSERT_TRUE(s);
@@ -150,8 +155,9 @@ TEST(RoundTrip, DateTimeCalendarAndBinaryForm) {
 
 namespace {
 
-// The direct writer used for saving and the graph writer used by the tools give the same bytes.
-TEST(RoundTrip, DirectWriterMatchesTheGraphWriter) {
+// What we write is a well-formed graph in canonical form: the generic reader and writer give
+// back the very bytes (shared records, a first pair that is null, empty and nested dictionaries).
+TEST(RoundTrip, GenericWriterReproducesOurBytes) {
     std::vector<std::shared_ptr<GlobalGameData>> trees;
     trees.push_back(std::make_shared<GlobalGameData>(DateTime(1, DateTimeKind::Local), nullptr));
     trees.push_back(std::make_shared<GlobalGameData>(DateTime(2, DateTimeKind::Local), std::make_shared<DataDictionary>()));
@@ -177,11 +183,28 @@ TEST(RoundTrip, DirectWriterMatchesTheGraphWriter) {
     firstNull->Add(2, std::make_shared<ChunkData>(false));
     trees.push_back(std::make_shared<GlobalGameData>(DateTime(4, DateTimeKind::Local), firstNull));
     for (const auto& t : trees) {
-        std::string viaGraph, error;
-        ASSERT_TRUE(NrbfWriter::Write(GameDataFormat::ToGraph(*t), viaGraph, &error)) << error;
-        EXPECT_EQ(GameDataFormat::Serialize(*t), viaGraph);
-        EXPECT_TRUE(GameDataFormat::Deserialize(viaGraph).ok());
+        const std::string ours = GameDataFormat::Serialize(*t);
+        NrbfReadResult r = NrbfReader::Read(ours);
+        ASSERT_TRUE(r.ok()) << r.error;
+        std::string again, error;
+        ASSERT_TRUE(NrbfWriter::Write(*r.graph, again, &error)) << error;
+        EXPECT_EQ(again, ours);
+        EXPECT_TRUE(GameDataFormat::Deserialize(ours).ok());
     }
+}
+
+TEST(RoundTrip, ValueOfAnUnsavableClassIsRefused) {
+    struct Stranger : SaveRecord {};
+    for (bool first : {true, false}) {
+        auto d = std::make_shared<DataDictionary>();
+        if (!first) d->Add(1, std::make_shared<ChunkData>(true));
+        d->Add(2, std::make_shared<Stranger>());
+        EXPECT_THROW(GameDataFormat::Serialize(GlobalGameData(DateTime(), d)), std::invalid_argument) << first;
+    }
+    // The root is no dictionary value either.
+    auto d = std::make_shared<DataDictionary>();
+    d->Add(1, std::make_shared<GlobalGameData>(DateTime(), nullptr));
+    EXPECT_THROW(GameDataFormat::Serialize(GlobalGameData(DateTime(), d)), std::invalid_argument);
 }
 
 }  // namespace

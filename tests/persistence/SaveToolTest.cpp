@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include "app/SaveTool.h"
+#include "persistence/GameDataFormat.h"
+#include "persistence/SaveSchema.h"
+#include "production/StorageData.h"
 
 namespace {
 
@@ -40,6 +43,48 @@ TEST(SaveTool, InspectPrintsTheGraphAsJson) {
     ToolRun mid = Tool({"inspect", Fixture("midgame.dat").string()});
     EXPECT_NE(mid.out.find("\"iso\": \"2026-03-04T12:34:56.7890123\""), std::string::npos);
     EXPECT_NE(mid.out.find("\"ticks\": 639082244967890123"), std::string::npos);
+}
+
+TEST(SaveTool, InspectMarksWhatTheGameWouldNotTakeAsItIs) {
+    const fs::path file = fs::temp_directory_path() / ("coinstack-inspect-" + std::to_string(::getpid()) + ".dat");
+    auto write = [&](std::shared_ptr<SaveRecord> record) {
+        auto entity = std::make_shared<DataDictionary>();
+        entity->Add(3, record);
+        auto top = std::make_shared<DataDictionary>();
+        top->Add(1, entity);
+        std::ofstream f(file, std::ios::binary);
+        f << GameDataFormat::Serialize(GlobalGameData(DateTime(1, DateTimeKind::Local), top));
+    };
+    auto record = [](const ToolRun& r) {
+        return nlohmann::ordered_json::parse(r.out)["data"]["entries"][0]["value"]["entries"][0]["value"];
+    };
+
+    write(std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}}, 1, -3, 9));
+    ToolRun r = Tool({"inspect", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    auto storage = record(r);
+    EXPECT_EQ(storage["capacity"], -3);  // the file's value, with the note of what the game uses
+    EXPECT_EQ(storage["$notes"], nlohmann::ordered_json::array(
+                                     {"StorageData.capacity is -3, outside 0 to 2147483647; 0 is used"}));
+    EXPECT_EQ(storage["resourceCounts"]["items"][0]["$notes"][0],
+              "StorageData.resourceCounts[0].countResource is -5, outside 0 to 2147483647; 0 is used");
+
+    // A record the game does not know: shown, marked where loading stops, and said on stderr.
+    struct Stray : SaveRecord {
+        static const SaveSchema& RecordSchema() {
+            static const SaveSchema s = SaveSchema::Record<Stray>("StrayData").Member<&Stray::on>("on");
+            return s;
+        }
+        const SaveSchema* Schema() const override { return &RecordSchema(); }
+        bool on = true;
+    };
+    write(std::make_shared<Stray>());
+    r = Tool({"inspect", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(record(r)["$error"], "unknown record class StrayData");
+    EXPECT_NE(r.err.find("the game would not load it: unknown record class StrayData"), std::string::npos) << r.err;
+    fs::remove(file);
 }
 
 TEST(SaveTool, ConvertRoundTripsEveryFixtureExactly) {

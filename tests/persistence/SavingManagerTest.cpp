@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "production/StorageData.h"
 #include "world/ChunkData.h"
 
 namespace {
@@ -206,6 +207,26 @@ TEST_F(SavingManagerTest, MissingEntriesAreInitialisedAndTheRestRestored) {
     journal.clear();
     manager->LoadData();
     EXPECT_EQ(journal, (std::vector<std::string>{"init 0", "init 1", "init 0", "init 0"}));
+}
+
+TEST_F(SavingManagerTest, ValuesOutOfRangeGetOneWarningPerField) {
+    auto a = std::make_shared<DataDictionary>();
+    a->Add(0, std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}, {2, -7}, {3, 4}}, 1, -3, 9));
+    a->Add(1, std::make_shared<StorageData>(std::vector<ResourceData>{{1, -1}}, 1, 2, 9));
+    auto top = std::make_shared<DataDictionary>();
+    top->Add(10, a);
+    WriteFile(GameDataFormat::Serialize(GlobalGameData(now, top)));
+    BuildScene();
+    Log::Capture log;
+    manager->LoadData();
+    std::vector<std::string> warnings;
+    for (const auto& line : log.lines())
+        if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Saved value out of range: StorageData.resourceCounts[0].countResource is -5, outside 0 to "
+                            "2147483647; 0 is used (and in 2 more records)",
+                            "Saved value out of range: StorageData.capacity is -3, outside 0 to 2147483647; 0 is used"}));
+    EXPECT_TRUE(manager->LoadNotice().empty());
 }
 
 TEST_F(SavingManagerTest, EmptyChildSlotIsSkipped) {

@@ -157,3 +157,21 @@ TEST(Trigger, BodyOnAParentHearsItsChildZones) {
     EXPECT_EQ(zoneLog, (std::vector<std::string>{"enter:Storage"}));
     EXPECT_EQ(botLog, (std::vector<std::string>{"enter:Storage"}));
 }
+
+TEST(Trigger, TouchingListsTheZonesOccupantsOfTheLastStep) {
+    ZoneWalk w;
+    auto* zone = w.zone->GetComponent<BoxCollider>();
+    auto* player = w.player->GetComponent<BoxCollider>();
+    GameObject* other = w.Box("Other", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, true, "Resource");
+    other->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    w.Steps(1);
+    EXPECT_EQ(w.world.Touching(*zone), (std::vector<Collider*>{other->GetComponent<BoxCollider>()}));
+    EXPECT_TRUE(w.world.Touching(*player).empty());
+    w.MoveTo(0);
+    EXPECT_EQ(w.world.Touching(*zone).size(), 2u);
+    EXPECT_EQ(w.world.Touching(*player), (std::vector<Collider*>{zone}));
+    other->SetActive(false);
+    EXPECT_EQ(w.world.Touching(*zone), (std::vector<Collider*>{player})) << "left at once";
+    w.MoveTo(5);
+    EXPECT_TRUE(w.world.Touching(*zone).empty());
+}

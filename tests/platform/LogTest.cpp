@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include "platform/DataFolder.h"
 #include "platform/Debug.h"
@@ -54,8 +55,86 @@ TEST(Log, CaptureRecentAndFileHoldPlainText) {
     std::ifstream in(folder / "coinstack.log");
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[Info] ConditionalPerformer::  a\n[Warning] w\n[Error] e\n");
+    // Each line opens with its wall-clock time.
+    const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
+    EXPECT_EQ(std::regex_replace(text.str(), stamped, ""), "[Info] ConditionalPerformer::  a\n[Warning] w\n[Error] e\n")
+        << text.str();
     std::filesystem::remove_all(folder);
+}
+
+TEST(Log, ANewFileKeepsThePreviousRunAsDotOne) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "coinstack-log-rotate";
+    std::filesystem::remove_all(folder);
+    const auto path = folder / "coinstack.log";
+    Log::Capture quiet;
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const char* run : {"first run", "second run", "third run"}) {
+        ASSERT_TRUE(Log::OpenFile(path));
+        Debug::Log(run);
+        Log::CloseFile();
+    }
+    EXPECT_NE(read(path).find("third run"), std::string::npos);
+    EXPECT_EQ(read(path).find("second run"), std::string::npos);
+    const auto previous = folder / "coinstack.log.1";
+    EXPECT_NE(read(previous).find("second run"), std::string::npos);
+    EXPECT_EQ(read(previous).find("first run"), std::string::npos) << "one generation is kept";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Log, TheTerminalShowsNoticesAndDiagnosticsOnlyWhenVerbose) {
+    const bool quiet = Log::quiet();
+    const bool verbose = Log::verbose();
+    Log::SetQuiet(false);
+    Log::SetColourMode(Log::ColourMode::Never);
+    struct Case {
+        bool verbose;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {false, "where from\n", "Warning: refused value\n"},
+        {true, "chatter\nwhere from\n", "Error: Setup Player\nWarning: refused value\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.verbose);
+        Log::SetVerbose(c.verbose);
+        Log::Capture all(false);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Debug::Log("chatter");
+        Debug::LogError("Setup Player");
+        Log::Notice(LogLevel::Info, "where from");
+        Log::Notice(LogLevel::Warning, "refused value");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        // Captures and the recent list get every line whatever the terminal shows.
+        EXPECT_EQ(all.lines().size(), 4u);
+        EXPECT_EQ(all.lines()[1], (LogEntry{LogLevel::Error, "Setup Player", LogChannel::Diagnostic}));
+        EXPECT_EQ(all.lines()[3], (LogEntry{LogLevel::Warning, "refused value", LogChannel::Notice}));
+    }
+    Log::SetVerbose(verbose);
+    Log::SetQuiet(quiet);
+    Log::SetColourMode(Log::ColourMode::Auto);
+}
+
+TEST(Log, AFullRecentListDropsDiagnosticsBeforeNotices) {
+    Log::Capture quiet;
+    Log::ClearRecent();
+    Log::Notice(LogLevel::Warning, "start-up warning");
+    for (std::size_t i = 0; i < Log::kRecentCapacity + 40; ++i) Debug::LogError("chatter " + std::to_string(i));
+    Log::Notice(LogLevel::Error, "late error");
+    const auto recent = Log::Recent();
+    ASSERT_EQ(recent.size(), Log::kRecentCapacity);
+    EXPECT_EQ(recent.front().text, "start-up warning");
+    EXPECT_EQ(recent.back().text, "late error");
+    // The diagnostics kept are the newest ones, in order.
+    EXPECT_EQ(recent[1].text, "chatter " + std::to_string(Log::kRecentCapacity + 40 - (Log::kRecentCapacity - 2)));
+    Log::ClearRecent();
 }
 
 TEST(DataFolder, EnvironmentAndOverride) {

@@ -4,8 +4,12 @@
 #   # expect: a.b.0.c = VALUE   the final dump's value at that path (true/false for booleans)
 #   # save: PATH                start from this save file (relative to the script's folder),
 #                               copied into the data folder as GameData.dat
-# Each run starts from an empty data folder (no save), so a script plays a first start.
-# Called as: cmake -DBINARY=... -DSCRIPT=... -DDUMP=... -DDATA_DIR=... -P run_scenario.cmake
+# Each run starts from an empty data folder (no save), so a script plays a first start, on a
+# fixed seed and clock. Where GOLDEN names a file, the whole dump must equal it byte for byte;
+# with COINSTACK_UPDATE_GOLDEN set in the environment the dump is written there instead (once
+# the run's own checks hold), which is how scripts/golden rewrites them.
+# Called as: cmake -DBINARY=... -DSCRIPT=... -DDUMP=... -DDATA_DIR=... -DCLOCK=...
+#   [-DGOLDEN=... -DDIFF=dump_diff.py -DPYTHON=...] -P run_scenario.cmake
 file(STRINGS "${SCRIPT}" header REGEX "^# (expect|save)")
 set(want_exit 0)
 set(want_errors "")
@@ -33,7 +37,8 @@ if(start_save)
   endif()
   file(COPY_FILE "${start_save}" "${DATA_DIR}/GameData.dat")
 endif()
-execute_process(COMMAND "${BINARY}" --headless --script "${SCRIPT}" --dump "${DUMP}" --seed 1 --data-dir "${DATA_DIR}"
+execute_process(COMMAND "${BINARY}" --headless --script "${SCRIPT}" --dump "${DUMP}" --seed 1 --clock "${CLOCK}"
+    --data-dir "${DATA_DIR}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL want_exit)
   message(FATAL_ERROR "exit code ${code}, expected ${want_exit}\nstdout:\n${out}\nstderr:\n${err}")
@@ -73,4 +78,29 @@ if(want_values)
     endif()
     message(FATAL_ERROR "dump ${path} = '${got}', expected '${want}'")
   endforeach()
+endif()
+
+if(EXISTS "${DUMP}")
+  # A dump reads the same on every machine: none of this one's folders may show in it.
+  file(READ "${DUMP}" dump)
+  get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+  foreach(folder IN ITEMS "${DATA_DIR}" "${source_dir}")
+    string(FIND "${dump}" "${folder}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "the dump ${DUMP} names the folder ${folder}")
+    endif()
+  endforeach()
+endif()
+if(GOLDEN)
+  if(NOT "$ENV{COINSTACK_UPDATE_GOLDEN}" STREQUAL "")
+    file(COPY_FILE "${DUMP}" "${GOLDEN}")
+    message(STATUS "rewrote ${GOLDEN}")
+  elseif(EXISTS "${GOLDEN}")
+    file(READ "${GOLDEN}" golden)
+    if(NOT golden STREQUAL dump)
+      execute_process(COMMAND "${PYTHON}" "${DIFF}" "${GOLDEN}" "${DUMP}" OUTPUT_VARIABLE diff ERROR_VARIABLE diff)
+      message(FATAL_ERROR "the dump differs from ${GOLDEN}\n${diff}"
+        "If the game is meant to play differently now, rewrite the golden dumps with scripts/golden.")
+    endif()
+  endif()
 endif()

@@ -93,6 +93,59 @@ TEST_F(RemoteSettings, MalformedDocumentFallsBackToTheCache) {
     EXPECT_EQ(ProjectServerInterface::BuildGameSettings(kLocal, "", dataDir.string(), again).gameplaySettings.startingBudget, 321);
 }
 
+TEST_F(RemoteSettings, ARefusedKeyKeepsTheLastGoodRemoteValue) {
+    auto server = std::make_unique<SettingsServer>();
+    const std::string url = server->Url();
+    server->Serve(R"({"gameplaySettings": {"startingBudget": 321, "rewardVideos": {"cashRain": {"duration": 9000}}}})");
+    GameSettingsLoadReport first;
+    Build(url, first);
+    ASSERT_EQ(first.remoteSource, "remote");
+
+    // The next document gets the budget wrong (beyond any number) and changes the duration.
+    server->Serve(R"({"gameplaySettings": {"startingBudget": 1e309, "rewardVideos": {"cashRain": {"duration": 8000}}}})");
+    GameSettingsLoadReport report;
+    ProjectGameSettings s = Build(url, report);
+    EXPECT_EQ(s.gameplaySettings.startingBudget, 321);
+    EXPECT_EQ(s.gameplaySettings.rewardVideos.cashRain.duration, 8000);
+    EXPECT_TRUE(AnyWarningContains(report, "remote settings: gameplaySettings.startingBudget: out of range: 1e309"));
+
+    // Offline, the cache gives the same: every key's last good value.
+    server.reset();
+    GameSettingsLoadReport offline;
+    ProjectGameSettings o = Build(url, offline);
+    EXPECT_EQ(offline.remoteSource, "cache");
+    EXPECT_EQ(o.gameplaySettings.startingBudget, 321);
+    EXPECT_EQ(o.gameplaySettings.rewardVideos.cashRain.duration, 8000);
+}
+
+TEST_F(RemoteSettings, ACacheWithANumberBeyondRangeKeepsItsOtherValues) {
+    std::ofstream(dataDir / GameSettingsLoader::kCacheFileName)
+        << R"({"gameplaySettings": {"startingBudget": -1e309, "rewardVideos": {"cashRain": {"duration": 7000}}}})";
+    GameSettingsLoadReport report;
+    ProjectGameSettings s = Build("", report);
+    EXPECT_EQ(report.remoteSource, "cache");
+    EXPECT_EQ(s.gameplaySettings.startingBudget, localBudget);
+    EXPECT_EQ(s.gameplaySettings.rewardVideos.cashRain.duration, 7000);
+    EXPECT_TRUE(AnyWarningContains(report, "cached settings: gameplaySettings.startingBudget: out of range: -1e309"));
+}
+
+TEST_F(RemoteSettings, ArrayEntriesPastWhatTheWorldUsesCostNothingAndStayOutOfTheCache) {
+    std::string rooms;
+    while (rooms.size() < GameSettingsLoader::kMaxDocumentBytes - 64) rooms += rooms.empty() ? "{}" : ",{}";
+    SettingsServer server;
+    server.Serve(R"({"gameplaySettings": {"upgrades": {"room": [)" + rooms + "]}}}");
+    GameSettingsLoadReport report;
+    ProjectGameSettings s = Build(server.Url(), report);
+    EXPECT_EQ(report.remoteSource, "remote");
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("gameplaySettings.upgrades.room: " + std::to_string(rooms.size() / 3 + 1) +
+                                      " entries, more than the 16"),
+              std::string::npos)
+        << report.warnings[0];
+    EXPECT_EQ(s.gameplaySettings.upgrades.room.size(), QVGameSettings::GameSettings::Upgrades::kMaxRooms);
+    EXPECT_LT(fs::file_size(dataDir / GameSettingsLoader::kCacheFileName), 1024u);
+}
+
 TEST_F(RemoteSettings, ServerDownUsesTheCache) {
     auto server = std::make_unique<SettingsServer>();
     const std::string url = server->Url();

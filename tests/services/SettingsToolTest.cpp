@@ -59,6 +59,16 @@ TEST_F(SettingsTool, ProblemsAreListedWithTheirKeyPath) {
     EXPECT_NE(run.out.find("3 problems"), std::string::npos) << run.out;
 }
 
+TEST_F(SettingsTool, NumbersBeyondDoubleRangeAreProblemsWithTheirPath) {
+    const ToolRun run = RunTool({"check", Write("huge.json", R"({"gameplaySettings": {"startingBudget": 1e309,
+        "upgrades": {"purchaseRoomPrice": [-1e309]}}})")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("gameplaySettings.startingBudget: out of range: 1e309"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("gameplaySettings.upgrades.purchaseRoomPrice[0]: out of range: -1e309"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("2 problems"), std::string::npos) << run.out;
+}
+
 TEST_F(SettingsTool, APartialDocumentIsCleanUnlessCompletenessIsAsked) {
     const std::string file = Write("partial.json", R"({"gameplaySettings": {"startingBudget": 10}})");
     EXPECT_EQ(RunTool({"check", file}).code, 0);

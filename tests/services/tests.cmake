@@ -9,5 +9,10 @@ add_test(NAME settings_check_wrong_type_exit
 set_tests_properties(settings_check_wrong_type_exit PROPERTIES WILL_FAIL TRUE)
 set_tests_properties(settings_check_wrong_type PROPERTIES
   PASS_REGULAR_EXPRESSION "gameplaySettings\\.rewardVideos\\.cashRain\\.cooldown: wrong type")
-set_tests_properties(settings_check_assets settings_check_wrong_type settings_check_wrong_type_exit PROPERTIES
+# A number beyond double range is a problem with its key path, not an abort.
+add_test(NAME settings_check_out_of_range
+  COMMAND coinstack settings check ${CMAKE_CURRENT_LIST_DIR}/out_of_range.json)
+set_tests_properties(settings_check_out_of_range PROPERTIES
+  PASS_REGULAR_EXPRESSION "gameplaySettings\\.startingBudget: out of range: 1e309.*1 problem")
+set_tests_properties(settings_check_assets settings_check_wrong_type settings_check_wrong_type_exit settings_check_out_of_range PROPERTIES
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
+#include <fmt/format.h>
 #include "services/SettingsDocument.h"
 #include "upgrades/ProjectGameSettings.h"
 #include "upgrades/UpgradeStageSettings.h"
@@ -10,8 +11,16 @@ namespace {
 
 using Json = SettingsDocument::Json;
 
-std::vector<SettingsProblem> ApplyText(ProjectGameSettings& settings, const char* text) {
-    return SettingsDocument::Apply(Json::parse(text), settings);
+// As the game reads a document: parsed for the tree, then applied.
+std::vector<SettingsProblem> ApplyText(ProjectGameSettings& settings, const std::string& text,
+                                       Json* taken = nullptr) {
+    Json doc;
+    std::vector<SettingsProblem> problems;
+    std::string error;
+    EXPECT_TRUE(SettingsDocument::Parse(text, settings, doc, problems, error)) << error;
+    const auto applied = SettingsDocument::Apply(doc, settings, nullptr, taken);
+    problems.insert(problems.end(), applied.begin(), applied.end());
+    return problems;
 }
 
 ProjectGameSettings LocalSettings() {
@@ -162,6 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{R"({"gameplaySettings": {"upgrades": {"exchanger": {"startSpeed": 1e300}}}})",
                  "gameplaySettings.upgrades.exchanger.startSpeed", "out of range"},
         BadValue{R"({"gameplaySettings": {"bonus": 1}})", "gameplaySettings.bonus", "unknown key"},
+        // Numbers beyond double range, wherever they stand.
+        BadValue{R"({"gameplaySettings": {"startingBudget": 1e309}})", "gameplaySettings.startingBudget",
+                 "out of range: 1e309"},
+        BadValue{R"({"gameplaySettings": {"upgrades": {"exchanger": {"startSpeed": -1e309}}}})",
+                 "gameplaySettings.upgrades.exchanger.startSpeed", "out of range: -1e309"},
+        BadValue{R"({"gameplaySettings": {"upgrades": {"purchaseRoomPrice": [1500, 2E+400]}}})",
+                 "gameplaySettings.upgrades.purchaseRoomPrice[1]", "out of range: 2E+400"},
+        BadValue{R"({"gameplaySettings": {"upgrades": {"room": [{"cryptofarms": [{}, {"purchasePcPrice": 1e999}]}]}}})",
+                 "gameplaySettings.upgrades.room[0].cryptofarms[1].purchasePcPrice", "out of range: 1e999"},
+        BadValue{R"({"gameplaySettings": {"rewardVideos": 1e309}})", "gameplaySettings.rewardVideos",
+                 "wrong type: expected an object, found a number"},
+        BadValue{R"({"gameplaySettings": {"bonus": [1e309, "1e309"]}})", "gameplaySettings.bonus", "unknown key"},
         BadValue{R"([1, 2])", "(document)", "wrong type"}));
 
 TEST(SettingsTree, PartialDocumentOverridesOnlyItsKeys) {
@@ -189,6 +210,130 @@ TEST(SettingsTree, ArraysMergeByIndexAndMayGrow) {
     // A new entry starts from the last one, then takes the document's values.
     EXPECT_EQ(up.room.back().storage.purchaseStoragePrice, 9);
     EXPECT_EQ(up.room.back().cryptofarms.back().purchasePcPrice, lastFarmPrice);
+}
+
+// A document as a key path wrapped around a value: Wrap({"a", "b"}, "1") is {"a": {"b": 1}}.
+std::string Wrap(const std::vector<std::string>& keys, const std::string& value) {
+    std::string doc = value;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) doc = "{\"" + *it + "\": " + doc + "}";
+    return doc;
+}
+
+std::string Repeat(const std::string& entry, std::size_t count) {
+    std::string items;
+    items.reserve(count * (entry.size() + 1));
+    for (std::size_t i = 0; i < count; ++i) items += (i ? "," : "") + entry;
+    return "[" + items + "]";
+}
+
+TEST(SettingsTree, ArrayEntriesPastWhatTheWorldUsesAreRefusedWithOneProblem) {
+    using QVGameSettings::GameSettings::Room;
+    using QVGameSettings::GameSettings::Storage;
+    using QVGameSettings::GameSettings::Upgrades;
+    struct Case {
+        std::vector<std::string> keys;  // below gameplaySettings.upgrades
+        std::string entry;
+        std::size_t bound;
+        std::string path;
+        std::size_t (*size)(const ProjectGameSettings&);
+    };
+    const std::vector<Case> cases{
+        {{"room"}, R"({"storage": {"startInventory": 7}})", Upgrades::kMaxRooms, "gameplaySettings.upgrades.room",
+         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room.size(); }},
+        {{"purchaseRoomPrice"}, "7", Upgrades::kMaxDoors, "gameplaySettings.upgrades.purchaseRoomPrice",
+         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.purchaseRoomPrice.size(); }},
+        {{"room", "0", "cryptofarms"}, R"({"purchasePcPrice": 7})", Room::kMaxFarms,
+         "gameplaySettings.upgrades.room[0].cryptofarms",
+         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room[0].cryptofarms.size(); }},
+        {{"room", "0", "storage", "PriceNpcUpgrade"}, R"({"startUpgradePrice": 7})", Storage::kMaxWorkers,
+         "gameplaySettings.upgrades.room[0].storage.PriceNpcUpgrade",
+         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room[0].storage.priceNpcUpgrade.size(); }},
+        {{"room", "0", "storage", "purchaceNpcPrice"}, "7", Storage::kMaxWorkers,
+         "gameplaySettings.upgrades.room[0].storage.purchaceNpcPrice",
+         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room[0].storage.purchaceNpcPrice.size(); }},
+    };
+    for (const Case& c : cases) {
+        // "0" in the key list stands for the first entry of an array.
+        std::string doc = Repeat(c.entry, c.bound + 40);
+        for (auto it = c.keys.rbegin(); it != c.keys.rend(); ++it)
+            doc = *it == "0" ? "[" + doc + "]" : "{\"" + *it + "\": " + doc + "}";
+        doc = Wrap({"gameplaySettings", "upgrades"}, doc);
+        // Read from text, as the game does, and from a document built some other way.
+        for (bool fromText : {true, false}) {
+            ProjectGameSettings s = LocalSettings();
+            const auto problems = fromText ? ApplyText(s, doc) : SettingsDocument::Apply(Json::parse(doc), s);
+            ASSERT_EQ(problems.size(), 1u) << c.path;
+            EXPECT_EQ(problems[0].path, c.path);
+            EXPECT_NE(problems[0].message.find(fmt::format("{} entries, more than the {}", c.bound + 40, c.bound)),
+                      std::string::npos)
+                << problems[0].message;
+            EXPECT_EQ(c.size(s), c.bound) << c.path;
+        }
+    }
+}
+
+// Large documents shaped to cost as much as possible (the benchmark takes them to the size the
+// game accepts). Each is read into a document no bigger than a sane one, with a few problems.
+TEST(SettingsTree, AHostileDocumentCostsWhatASaneOneDoes) {
+    const std::size_t cap = 1 << 18;
+    const auto upgrades = [](const std::string& key, const std::string& value) {
+        return Wrap({"gameplaySettings", "upgrades", key}, value);
+    };
+    std::string unknownKeys = "{";
+    for (int i = 0; unknownKeys.size() < cap - 16; ++i) unknownKeys += fmt::format("{}\"k{}\": 0", i ? "," : "", i);
+    unknownKeys += "}";
+    const std::vector<std::pair<const char*, std::string>> docs{
+        {"empty rooms", upgrades("room", Repeat("{}", cap / 3 - 20))},
+        {"empty farms", upgrades("room", "[" + Wrap({"cryptofarms"}, Repeat("{}", cap / 3 - 30)) + "]")},
+        {"door prices", upgrades("purchaseRoomPrice", Repeat("1", cap / 2 - 40))},
+        {"numbers beyond range", upgrades("purchaseRoomPrice", Repeat("1e309", cap / 6 - 20))},
+        {"unknown keys", unknownKeys},
+        {"deep nesting under an unknown key", Wrap({"x"}, std::string(cap / 2 - 10, '[') + std::string(cap / 2 - 10, ']'))},
+        {"deep nesting where rooms belong", upgrades("room", "[" + std::string(cap / 2 - 40, '[') + std::string(cap / 2 - 40, ']') + "]")},
+        {"long strings", Wrap({"gameplaySettings", "startingBudget"}, "\"" + std::string(cap - 60, 'x') + "\"")},
+    };
+    ProjectGameSettings sane = LocalSettings();
+    const std::size_t saneDump = SettingsDocument::Write(sane).dump().size();
+    for (const auto& [name, text] : docs) {
+        ASSERT_LE(text.size(), cap) << name;
+        ProjectGameSettings s = LocalSettings();
+        Json doc;
+        std::vector<SettingsProblem> problems;
+        std::string error;
+        ASSERT_TRUE(SettingsDocument::Parse(text, s, doc, problems, error)) << name << ": " << error;
+        const auto applied = SettingsDocument::Apply(doc, s);
+        problems.insert(problems.end(), applied.begin(), applied.end());
+        EXPECT_GE(problems.size(), 1u) << name;
+        EXPECT_LE(problems.size(), 20u) << name;
+        EXPECT_LE(doc.dump().size(), saneDump) << name;
+        EXPECT_LE(SettingsDocument::Write(s).dump().size(), 20 * saneDump) << name;
+    }
+}
+
+TEST(SettingsTree, TheValuesTakenFormADocumentOfTheirOwn) {
+    ProjectGameSettings s = LocalSettings();
+    const int localPrice = s.gameplaySettings.upgrades.purchaseRoomPrice[1];
+    Json taken;
+    const auto problems = ApplyText(s, R"({"gameplaySettings": {"startingBudget": 1e309,
+        "rewardVideos": {"cashRain": {"duration": 9000, "cooldown": "soon"}, "extraTrader": {"Cooldown": 5}},
+        "upgrades": {"purchaseRoomPrice": [100, -1], "room": [{}, {"storage": {"startInventory": 0}},
+                     {"storage": {"startInventory": 33}}, 4]}}})", &taken);
+    EXPECT_EQ(problems.size(), 6u);
+    // Refused values are left out; an array keeps its places, a refused entry holding what it kept.
+    EXPECT_EQ(taken, Json::parse(fmt::format(R"({{"gameplaySettings": {{
+        "rewardVideos": {{"cashRain": {{"duration": 9000}}}},
+        "upgrades": {{"purchaseRoomPrice": [100, {}], "room": [{{}}, {{}}, {{"storage": {{"startInventory": 33}}}}]}}}}}})",
+                                             localPrice)));
+
+    // Laid over an older document key by key, arrays by index.
+    Json older = Json::parse(R"({"gameplaySettings": {"startingBudget": 321, "rewardVideos": {"cashRain": {"duration": 1}},
+        "upgrades": {"purchaseRoomPrice": [5, 6, 7], "room": [{"storage": {"startInventory": 4}}]}}})");
+    SettingsDocument::Merge(older, taken);
+    EXPECT_EQ(older, Json::parse(fmt::format(R"({{"gameplaySettings": {{"startingBudget": 321,
+        "rewardVideos": {{"cashRain": {{"duration": 9000}}}},
+        "upgrades": {{"purchaseRoomPrice": [100, {}, 7], "room": [{{"storage": {{"startInventory": 4}}}}, {{}},
+                     {{"storage": {{"startInventory": 33}}}}]}}}}}})",
+                                             localPrice)));
 }
 
 TEST(SettingsTree, WrittenDocumentReadsBackToTheSameTree) {

@@ -1,5 +1,6 @@
 // Levels, payment and loading of an upgradable object.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include "core/Resource.h"
@@ -141,13 +142,29 @@ TEST_F(Upgradable, MaxLevelStopsUpgrades) {
     EXPECT_EQ(wallet.spent, 0);
 }
 
-TEST_F(Upgradable, NoMaxLevelAppendsALevelObjectOnEveryQuery) {
+TEST_F(Upgradable, NoMaxLevelMakesEachLevelObjectOnlyWhenItIsReached) {
     upgradable->Initialize();
     EXPECT_FALSE(upgradable->ReachedMaxLevel());
-    const std::size_t before = upgradable->StageCount();
-    EXPECT_TRUE(upgradable->IsAbleToUpgrade());
-    EXPECT_TRUE(upgradable->IsAbleToUpgrade());
-    EXPECT_EQ(upgradable->StageCount(), before + 2);
+    ASSERT_EQ(upgradable->StageCount(), 1u);
+    // A screen polling every frame, or a thousand visits to the pad.
+    Log::Capture capture;
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(upgradable->IsAbleToUpgrade());
+    EXPECT_EQ(upgradable->StageCount(), 1u);
+    EXPECT_TRUE(capture.lines().empty());
+    // The next free upgrade derives levels 0 and 1 only: one price line each.
+    upgradable->FreeUpgrade();
+    EXPECT_EQ(upgradable->CurrentLevel(), 1);
+    EXPECT_EQ(upgradable->StageCount(), 2u);
+    const auto warnings = std::count_if(capture.lines().begin(), capture.lines().end(),
+                                        [](const LogEntry& e) { return e.level == LogLevel::Warning; });
+    EXPECT_EQ(warnings, 2);
+    // Levels keep coming without a limit, each made as it is reached.
+    wallet.counts[&dollar] = 1000;
+    upgradable->Upgrade(wallet);
+    upgradable->Upgrade(wallet);
+    EXPECT_EQ(upgradable->CurrentLevel(), 3);
+    EXPECT_EQ(upgradable->StageCount(), 4u);
+    EXPECT_EQ(upgradable->CurrentPrice(), 33);  // 10, 15, 22, 33
 }
 
 TEST_F(Upgradable, AlreadyPaidPriceLevelsUpWithoutSpending) {

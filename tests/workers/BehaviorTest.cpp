@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include "bootstrap/SaveRecords.h"
 #include "persistence/GameDataFormat.h"
 #include "persistence/GlobalGameData.h"
 #include "player/IStackable.h"
@@ -319,6 +320,8 @@ TEST_F(Behaviour, WhatAWorkerCarriesSurvivesTheSaveFile) {
     yard.Frames(2);
     ASSERT_EQ(w->MaxCountResources(), 10);
     Carry(w, {{yard.Ethereum(), 4}, {yard.Bitcoin(), 6}});
+    // The file knows the record classes the start-up registers.
+    RegisterSaveRecords();
     auto* entity = w->gameObject().GetComponent<SavableEntity>();
     GlobalGameData saved(std::make_shared<DataDictionary>());
     saved.data->Add(7, entity->GetData());

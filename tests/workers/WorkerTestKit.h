@@ -19,7 +19,7 @@
 #include "player/CryptoColumn.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/Resource3D.h"
-#include "player/ResourceItemTemplates.h"
+#include "content/ResourceItemTemplates.h"
 #include "production/Farm.h"
 #include "production/GenerateResourceModule.h"
 #include "production/Storage.h"

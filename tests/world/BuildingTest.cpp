@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <map>
 #include "platform/Log.h"
 #include "world/BuildingTestKit.h"
 
@@ -70,6 +72,43 @@ INSTANTIATE_TEST_SUITE_P(
                          for (float t : Repeat(3, 2, 0.02f, 0.02f)) v.push_back(t);
                          return v;
                      }(), 0.08f}));
+
+// Every price from 1 to 60 with the default timings (0.1 s to 1 s) on 0.02 s physics steps.
+class PaymentDuration : public BuildingFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PaymentDuration, FinishesWithinItsTimeAtAnEvenPace) {
+    const int n = GetParam();
+    const float total = n <= 30 ? 0.1f + 0.9f * static_cast<float>(n) / 30.0f : 1.0f;
+    const float delay = total / static_cast<float>(n);
+    TestBuilding* farm = Make(n);
+    player.buyer->wallet[&dollars] = n;
+    world.Frames(1);
+
+    const float start = Time::time();
+    farm->TakeMoney(player.buyer);
+    float boughtAt = -1;
+    for (int f = 0; f < 200 && boughtAt < 0; ++f) {
+        world.Frames(1);
+        if (farm->CurrentLevel() == 1) boughtAt = Time::time() - start;
+    }
+    ASSERT_EQ(static_cast<int>(player.buyer->spendTimes.size()), n);
+    EXPECT_EQ(player.buyer->wallet[&dollars], 0);
+    // Bought on the first physics step at or after its time, never a step later ...
+    EXPECT_GT(boughtAt, 0.0f);
+    EXPECT_LT(boughtAt, total + kFrame - 1e-4f);
+    // ... and, while each unit has a step or more, not sooner either.
+    if (delay >= kFrame) {
+        EXPECT_GE(boughtAt, total - 1e-4f);
+    }
+    // Evenly: one step never pays more than a step's worth of units.
+    const int perStep = std::max(1, static_cast<int>(std::ceil(kFrame / delay - 1e-4f)));
+    std::map<int, int> byStep;
+    for (float at : player.buyer->spendTimes) ++byStep[static_cast<int>(std::lround((at - start) / kFrame))];
+    for (const auto& [step, units] : byStep) EXPECT_LE(units, perStep) << "step " << step;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToSixty, PaymentDuration, ::testing::Range(1, 61),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Units"; });
 
 TEST_F(BuildingFixture, ThePriceLabelFollowsThePayment) {
     TestBuilding* farm = Make(10);

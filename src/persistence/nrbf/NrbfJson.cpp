@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 #include "persistence/DateTime.h"
+#include "persistence/DictionaryLayout.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ T BitsAs(uint64_t bits) {
 
 class Renderer {
 public:
-    explicit Renderer(const NrbfGraph& g) : _g(g) {}
+    Renderer(const NrbfGraph& g, const NrbfJson::Annotate& annotate) : _g(g), _annotate(annotate) {}
 
     nlohmann::ordered_json Value(const NrbfValue& v, int depth) {
         switch (v.kind) {
@@ -78,31 +79,36 @@ public:
             nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (const auto& e : o->values) items.push_back(Value(e, depth + 1));
             j["items"] = std::move(items);
-            return j;
+            return Annotated(*o, std::move(j));
         }
-        if (NrbfJson::IsDictionaryClass(o->cls->name)) return Dictionary(*o, depth);
+        if (NrbfJson::IsDictionaryClass(o->cls->name)) return Annotated(*o, Dictionary(*o, depth));
         nlohmann::ordered_json j = nlohmann::ordered_json::object();
         j["$class"] = NrbfJson::SimplifyTypeName(o->cls->name);
         for (size_t i = 0; i < o->values.size() && i < o->cls->memberNames.size(); ++i)
             j[o->cls->memberNames[i]] = Value(o->values[i], depth + 1);
+        return Annotated(*o, std::move(j));
+    }
+
+    nlohmann::ordered_json Annotated(const NrbfObject& o, nlohmann::ordered_json j) {
+        if (_annotate) _annotate(o, j);
         return j;
     }
 
     nlohmann::ordered_json Dictionary(const NrbfObject& o, int depth) {
         nlohmann::ordered_json j = nlohmann::ordered_json::object();
         j["$class"] = NrbfJson::SimplifyTypeName(o.cls->name);
-        const NrbfValue* comparer = o.Member("Comparer");
+        const NrbfValue* comparer = o.Member(DictionaryLayout::Comparer);
         const NrbfObject* c = comparer ? _g.Deref(*comparer) : nullptr;
         j["comparer"] = c && c->cls ? nlohmann::ordered_json(NrbfJson::SimplifyTypeName(c->cls->name)) : nlohmann::ordered_json(nullptr);
         std::vector<std::pair<int64_t, nlohmann::ordered_json>> entries;
-        const NrbfValue* pairs = o.Member("KeyValuePairs");
+        const NrbfValue* pairs = o.Member(DictionaryLayout::Pairs);
         const NrbfObject* arr = pairs ? _g.Deref(*pairs) : nullptr;
         if (arr && arr->kind == NrbfObject::Kind::Array && _seen.insert(arr->id).second) {
             for (const auto& e : arr->values) {
                 const NrbfObject* p = _g.Deref(e);
                 if (!p || p->kind != NrbfObject::Kind::Class) continue;
-                const NrbfValue* k = p->Member("key");
-                const NrbfValue* v = p->Member("value");
+                const NrbfValue* k = p->Member(DictionaryLayout::Key);
+                const NrbfValue* v = p->Member(DictionaryLayout::Value);
                 nlohmann::ordered_json key = k ? Value(*k, depth + 1) : nlohmann::ordered_json(nullptr);
                 int64_t sortKey = key.is_number_integer() ? key.get<int64_t>() : 0;
                 entries.emplace_back(sortKey, nlohmann::ordered_json{{"key", key}, {"value", v ? Value(*v, depth + 1) : nullptr}});
@@ -149,16 +155,17 @@ public:
 
 private:
     const NrbfGraph& _g;
+    const NrbfJson::Annotate& _annotate;
     std::unordered_set<int32_t> _seen;
 };
 
 }  // namespace
 
-nlohmann::ordered_json NrbfJson::Render(const NrbfGraph& graph) { return Renderer(graph).Object(graph.rootId, 0); }
-
-bool NrbfJson::IsDictionaryClass(const std::string& name) {
-    return name.rfind("System.Collections.Generic.Dictionary`2[", 0) == 0;
+nlohmann::ordered_json NrbfJson::Render(const NrbfGraph& graph, const Annotate& annotate) {
+    return Renderer(graph, annotate).Object(graph.rootId, 0);
 }
+
+bool NrbfJson::IsDictionaryClass(const std::string& name) { return DictionaryLayout::IsDictionaryClass(name); }
 
 namespace {
 std::string Simplify(const std::string& name, int depth);

@@ -55,11 +55,7 @@ bool ValidValuePrimitive(uint8_t t) {
 
 class Parser {
 public:
-    Parser(const uint8_t* data, size_t size) : _p(data), _size(size) {
-        // Every slot costs at least one byte except runs of nulls; this bounds what a short
-        // file can make us allocate.
-        _budget = size * 64 + 4096;
-    }
+    Parser(const uint8_t* data, size_t size) : _p(data), _size(size) {}
 
     std::unique_ptr<NrbfGraph> Run() {
         _g = std::make_unique<NrbfGraph>();
@@ -77,6 +73,7 @@ private:
         size_t position;     // the object's position in the graph (objects may move while adding)
         size_t next = 0;     // next slot to fill
         size_t count = 0;    // number of slots
+        size_t owes = 0;     // bytes of the stream each slot still to fill takes at least
         bool isClass = false;
         const NrbfClassInfo* cls = nullptr;
     };
@@ -129,9 +126,22 @@ private:
         return s;
     }
 
-    void Spend(size_t n) {
-        if (n > _budget) Fail("more values than a stream of this size can hold");
-        _budget -= n;
+    // Memory follows what the records hold, never what they declare. A class member or a
+    // primitive array element takes at least a byte of the stream, so the slots still open
+    // must fit in the data left. Only null runs fill slots without bytes: they may add one
+    // null per byte read so far plus a head start, far more than a real graph's padding, so
+    // neither a stream of runs nor a short stream with a long tail after its end record can
+    // claim gigabytes.
+    static constexpr size_t kNullHeadStart = NrbfReader::kNullHeadStart;
+    size_t NullsAllowed() const { return kNullHeadStart + _pos; }
+
+    void Owe(size_t count, size_t each, const char* tooMany) {
+        if (each != 0 && count > (Remaining() - std::min(_owed, Remaining())) / each) Fail(tooMany);
+        _owed += count * each;
+    }
+    void Filled(Frame& f, size_t n) {
+        f.next += n;
+        _owed -= std::min(_owed, n * f.owes);
     }
 
     void ReadHeader() {
@@ -276,7 +286,7 @@ private:
             cls = &(_classes[id] = std::move(info));
         }
         const size_t count = (*cls)->memberNames.size();
-        Spend(count);
+        Owe(count, 1, "members exceed the data left");
         // Built in place: the graph holds many of these.
         const size_t pos = _g->Emplace(id, NrbfObject::Kind::Class, topLevel);
         NrbfObject& o = _g->At(pos);
@@ -285,6 +295,7 @@ private:
         Frame f;
         f.position = pos;
         f.count = count;
+        f.owes = 1;
         f.isClass = true;
         f.cls = o.cls.get();
         _stack.push_back(f);
@@ -293,60 +304,76 @@ private:
 
     size_t ReadArray(uint8_t kind, bool topLevel) {
         size_t at;
-        NrbfObject obj(_g->Arena());
-        obj.kind = NrbfObject::Kind::Array;
-        obj.id = NewObjectId("array id", at);
+        const int32_t id = NewObjectId("array id", at);
+        auto extra = std::make_shared<NrbfObject::Extra>();
+        NrbfObject::Extra& x = *extra;
         size_t count = 0;
         if (kind == BinaryArray) {
-            obj.X().arrayRecord = NrbfArrayRecord::Binary;
+            x.arrayRecord = NrbfArrayRecord::Binary;
             const size_t shapeAt = _pos;
             uint8_t shape = U8("array shape");
             if (shape > 5) Fail("invalid array shape " + std::to_string(shape), shapeAt);
-            obj.X().shape = static_cast<NrbfArrayShape>(shape);
+            x.shape = static_cast<NrbfArrayShape>(shape);
             const size_t rankAt = _pos;
             int32_t rank = I32("array rank");
             if (rank < 1 || rank > 32) Fail("invalid array rank " + std::to_string(rank), rankAt);
-            if ((obj.X().shape == NrbfArrayShape::Single || obj.X().shape == NrbfArrayShape::SingleOffset ||
-                 obj.X().shape == NrbfArrayShape::Jagged || obj.X().shape == NrbfArrayShape::JaggedOffset) &&
+            if ((x.shape == NrbfArrayShape::Single || x.shape == NrbfArrayShape::SingleOffset ||
+                 x.shape == NrbfArrayShape::Jagged || x.shape == NrbfArrayShape::JaggedOffset) &&
                 rank != 1)
                 Fail("array of this shape must have rank 1", rankAt);
             count = 1;
             for (int32_t i = 0; i < rank; ++i) {
                 size_t len = ReadCount("array length");
-                obj.X().lengths.push_back(static_cast<int32_t>(len));
+                x.lengths.push_back(static_cast<int32_t>(len));
                 if (len != 0 && count > (size_t{1} << 40) / len) Fail("array too large");
                 count *= len;
             }
-            if (obj.X().shape == NrbfArrayShape::SingleOffset || obj.X().shape == NrbfArrayShape::JaggedOffset ||
-                obj.X().shape == NrbfArrayShape::RectangularOffset)
-                for (int32_t i = 0; i < rank; ++i) obj.X().lowerBounds.push_back(I32("array lower bound"));
-            obj.X().elementType = ReadAdditional(ReadBinaryType());
+            if (x.shape == NrbfArrayShape::SingleOffset || x.shape == NrbfArrayShape::JaggedOffset ||
+                x.shape == NrbfArrayShape::RectangularOffset)
+                for (int32_t i = 0; i < rank; ++i) x.lowerBounds.push_back(I32("array lower bound"));
+            x.elementType = ReadAdditional(ReadBinaryType());
         } else {
             count = ReadCount("array length");
             if (kind == ArraySinglePrimitive) {
-                obj.X().arrayRecord = NrbfArrayRecord::SinglePrimitive;
-                obj.X().elementType.binaryType = NrbfBinaryType::Primitive;
-                obj.X().elementType.primitive = ReadPrimitiveType("array element type", false);
+                x.arrayRecord = NrbfArrayRecord::SinglePrimitive;
+                x.elementType.binaryType = NrbfBinaryType::Primitive;
+                x.elementType.primitive = ReadPrimitiveType("array element type", false);
             } else if (kind == ArraySingleObject) {
-                obj.X().arrayRecord = NrbfArrayRecord::SingleObject;
-                obj.X().elementType.binaryType = NrbfBinaryType::Object;
+                x.arrayRecord = NrbfArrayRecord::SingleObject;
+                x.elementType.binaryType = NrbfBinaryType::Object;
             } else {
-                obj.X().arrayRecord = NrbfArrayRecord::SingleString;
-                obj.X().elementType.binaryType = NrbfBinaryType::String;
+                x.arrayRecord = NrbfArrayRecord::SingleString;
+                x.elementType.binaryType = NrbfBinaryType::String;
             }
-            obj.X().lengths.push_back(static_cast<int32_t>(count));
+            x.lengths.push_back(static_cast<int32_t>(count));
         }
-        if (obj.X().elementType.binaryType == NrbfBinaryType::Primitive) {
-            size_t each = PrimitiveSize(obj.X().elementType.primitive);
-            if (count > Remaining() / (each ? each : 1))
-                Fail("array of " + std::to_string(count) + " elements exceeds the data left");
+        const bool primitive = x.elementType.binaryType == NrbfBinaryType::Primitive;
+        size_t owes = 0;
+        if (primitive) {
+            const size_t each = PrimitiveSize(x.elementType.primitive);
+            owes = each ? each : 1;
+            Owe(count, owes, ("array of " + std::to_string(count) + " elements exceeds the data left").c_str());
+        } else {
+            // Elements are records of at least a byte each, or nulls of a run.
+            const size_t unowed = Remaining() - std::min(_owed, Remaining());
+            const size_t nullsLeft = kNullHeadStart + _size - _nulls;
+            if (count > unowed + nullsLeft) Fail("more values than a stream of this size can hold");
         }
-        Spend(count);
-        obj.values.reserve(std::min(count, Remaining() + 1));
+        // A primitive array's length was checked against the data left. Any other array's is
+        // not trusted with memory: past a few values, they grow as the records arrive, on the
+        // heap, since each regrowth in the graph's arena would leave the old block behind.
+        constexpr size_t kFewValues = 8;
+        const bool grows = !primitive && count > kFewValues;
+        NrbfObject obj(grows ? std::pmr::new_delete_resource() : _g->Arena());
+        obj.kind = NrbfObject::Kind::Array;
+        obj.id = id;
+        obj.extra = std::move(extra);
+        obj.values.reserve(grows ? kFewValues : count);
         size_t pos = _g->Add(std::move(obj), topLevel);
         Frame f;
         f.position = pos;
         f.count = count;
+        f.owes = owes;
         _stack.push_back(f);
         return pos;
     }
@@ -408,9 +435,13 @@ private:
                     size_t n = kind == ObjectNullMultiple256 ? U8("null count") : ReadCount("null count");
                     if (f.isClass) Fail("null run inside a class record", at);
                     if (n == 0 || n > f.count - f.next) Fail("null run of " + std::to_string(n) + " overruns the array", at);
+                    if (n > NullsAllowed() - std::min(_nulls, NullsAllowed()))
+                        Fail("more values than a stream of this size can hold", at);
+                    _nulls += n;
                     NrbfObject& o = _g->At(f.position);
+                    MakeRoom(o.values, f.count, n);
                     o.values.insert(o.values.end(), n, NrbfValue::Null());
-                    f.next += n;
+                    Filled(f, n);
                     break;
                 }
                 case MemberPrimitiveTyped: {
@@ -441,7 +472,8 @@ private:
                 case ArraySingleString: {
                     // The parent's slot is filled first: pushing the new frame may move the stack.
                     size_t parent = f.position;
-                    _stack.back().next++;
+                    MakeRoom(_g->At(parent).values, f.count, 1);
+                    Filled(_stack.back(), 1);
                     // The slot is filled once the child's position is known; the child's frame
                     // is already on the stack, which does not touch the parent's values.
                     size_t pos = (kind == BinaryArray || kind >= ArraySinglePrimitive) ? ReadArray(kind, false)
@@ -454,13 +486,22 @@ private:
         }
     }
 
+    // Room for n more values: doubling, but never past the declared count.
+    static void MakeRoom(std::pmr::vector<NrbfValue>& values, size_t count, size_t n) {
+        if (values.size() + n <= values.capacity()) return;
+        values.reserve(std::min(count, std::max(values.size() + n, values.size() * 2)));
+    }
     void Push(Frame& f, const NrbfValue& v) {
-        _g->At(f.position).values.push_back(v);
-        f.next++;
+        auto& values = _g->At(f.position).values;
+        MakeRoom(values, f.count, 1);
+        values.push_back(v);
+        Filled(f, 1);
     }
     void PushTo(size_t object, const NrbfValue& v) {
-        _g->At(object).values.push_back(v);
-        _stack.back().next++;
+        auto& values = _g->At(object).values;
+        MakeRoom(values, _stack.back().count, 1);
+        values.push_back(v);
+        Filled(_stack.back(), 1);
     }
     NrbfValue Inline(size_t pos) {
         NrbfValue v = NrbfValue::Ref(_g->At(pos).id, true);
@@ -480,7 +521,8 @@ private:
     const uint8_t* _p;
     size_t _size;
     size_t _pos = 0;
-    size_t _budget;
+    size_t _owed = 0;   // bytes the open class and primitive array slots still need at least
+    size_t _nulls = 0;  // nulls added by runs so far
     std::unique_ptr<NrbfGraph> _g;
     std::vector<Frame> _stack;
     std::unordered_map<int32_t, std::shared_ptr<const NrbfClassInfo>> _classes;  // node-based: entries stay put

@@ -24,7 +24,11 @@ struct NrbfReadResult {
 
 class NrbfReader {
 public:
-    // Never throws, never recurses by input depth; memory stays proportional to the input size.
+    // Null runs fill slots without bytes; they may add one null per byte read plus this many.
+    static constexpr size_t kNullHeadStart = size_t{1} << 16;
+
+    // Never throws, never recurses by input depth. Memory follows the bytes read up to the end
+    // record: at most one slot per byte plus the nulls above, whatever lengths the stream declares.
     static NrbfReadResult Read(const uint8_t* data, size_t size);
     static NrbfReadResult Read(const std::string& bytes) {
         return Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <glm/glm.hpp>
 
 class FrameDriver;
@@ -61,6 +62,10 @@ public:
     // trigger messages. Affects pairs that start after the call. Shared by every world.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+    // What touches this collider as of the last step (a zone's occupants). A zone that starts to
+    // care about occupants already inside asks here: they sent their enter long ago.
+    std::vector<Collider*> Touching(const Collider& c) const;
 
     // Numbers for tests and the debug overlay.
     int BodyCount() const;

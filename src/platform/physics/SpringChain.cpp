@@ -1,6 +1,8 @@
 #include "platform/physics/SpringChain.h"
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_set>
 #include "platform/GameObject.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -195,4 +197,67 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
         l.joint->_angle = glm::degrees(l.angle);
         l.joint->_angularSpeed = glm::degrees(l.speed);
     }
+}
+
+std::vector<SpringChain> SpringChain::Group(const std::vector<HingeJoint*>& joints, const std::vector<Rigidbody*>& bodies,
+                                           const std::vector<SpringChain>& previous) {
+    const std::unordered_set<Rigidbody*> registered(bodies.begin(), bodies.end());
+    // Spring-chain hinges: lower body -> joint; a chain starts where the lower body hangs on no chain.
+    std::map<Rigidbody*, HingeJoint*> byLower;
+    std::unordered_set<Rigidbody*> uppers;
+    for (HingeJoint* j : joints) {
+        if (j->_solver != HingeSolver::SpringChain) continue;
+        Rigidbody* lower = j->gameObject().GetComponent<Rigidbody>();
+        Rigidbody* upper = j->connectedBody();
+        if (!registered.count(lower) || !registered.count(upper) || lower == upper) continue;
+        if (!byLower.emplace(lower, j).second) continue;
+        uppers.insert(upper);
+    }
+    std::vector<SpringChain> chains;
+    for (Rigidbody* rb : bodies) rb->_drivenByChain = false;
+    for (HingeJoint* j : joints) {
+        if (j->_solver != HingeSolver::SpringChain) continue;
+        Rigidbody* lower = j->gameObject().GetComponent<Rigidbody>();
+        auto it = byLower.find(lower);
+        if (it == byLower.end() || it->second != j || uppers.count(lower)) continue;
+        SpringChain chain;
+        chain.base = lower;
+        std::unordered_set<Rigidbody*> seen{lower};
+        Rigidbody* cur = lower;
+        while (true) {
+            auto jt = byLower.find(cur);
+            if (jt == byLower.end()) break;
+            HingeJoint* hj = jt->second;
+            Rigidbody* up = hj->connectedBody();
+            if (seen.count(up) || chain.links.size() >= 64) break;
+            seen.insert(up);
+            Link l;
+            l.joint = hj;
+            l.body = up;
+            l.anchor = hj->anchor();
+            const float len = glm::length(hj->axis());
+            l.axis = len > 1e-6f ? hj->axis() / len : glm::vec3(1, 0, 0);
+            l.angle = glm::radians(hj->_angle);
+            l.speed = glm::radians(hj->_angularSpeed);
+            // Rest pose: the upper body in the lower body's frame with the current bend taken out.
+            const Transform& lt = cur->transform();
+            const Transform& ut = up->transform();
+            const glm::quat lq = lt.rotation();
+            const glm::vec3 relP = glm::inverse(lq) * (ut.position() - lt.position());
+            const glm::quat relQ = glm::inverse(lq) * ut.rotation();
+            const glm::quat unbend = glm::angleAxis(-l.angle, l.axis);
+            l.restPosition = hj->_hasRest ? hj->_restPosition : l.anchor + unbend * (relP - l.anchor);
+            l.restRotation = hj->_hasRest ? hj->_restRotation : glm::normalize(unbend * relQ);
+            chain.links.push_back(l);
+            up->_drivenByChain = true;
+            cur = up;
+        }
+        if (chain.links.empty()) continue;
+        chain.ReadSettings();
+        // A chain that survives the regrouping keeps its motion history.
+        for (const SpringChain& o : previous)
+            if (o.base == chain.base) chain.TakeMotionFrom(o);
+        chains.push_back(std::move(chain));
+    }
+    return chains;
 }

@@ -1,0 +1,6 @@
+#include "services/ServicesSaveRecords.h"
+
+#include "persistence/SaveSchemaRegistry.h"
+#include "services/AudioSettingsData.h"
+
+void RegisterServicesSaveRecords() { SaveSchemaRegistry::Register(AudioSettingsData::RecordSchema()); }

@@ -1,0 +1,6 @@
+#include "world/WorldSaveRecords.h"
+
+#include "persistence/SaveSchemaRegistry.h"
+#include "world/ChunkData.h"
+
+void RegisterWorldSaveRecords() { SaveSchemaRegistry::Register(ChunkData::RecordSchema()); }
