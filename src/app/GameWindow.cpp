@@ -335,7 +335,7 @@ int GameWindow::Run() {
             if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
             if (_screenshotRequested) {
                 CaptureTo(Screenshot::NextPath(DataFolder::Path() / "Screenshots", _drawable.x, _drawable.y,
-                                               _scene->roots().empty() ? "Game" : "Game"));
+                                               "Game"));
                 _screenshotRequested = false;
             }
             SDL_GL_SwapWindow(_window);

@@ -15,10 +15,11 @@
 
 namespace {
 
+int Channel(float v) { return static_cast<int>(std::lround(v * 255)); }
+
 ImU32 ToColor(glm::vec4 c) {
     c = glm::clamp(c, 0.0f, 1.0f);
-    return IM_COL32(static_cast<int>(c.x * 255 + 0.5f), static_cast<int>(c.y * 255 + 0.5f),
-                    static_cast<int>(c.z * 255 + 0.5f), static_cast<int>(c.w * 255 + 0.5f));
+    return IM_COL32(Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w));
 }
 
 // Screen-space rectangle (top-left min, bottom-right max) of a canvas rectangle.

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -571,7 +570,7 @@ struct PhysicsWorld::Impl {
             if (!s->object) continue;
             Collider* c = s->collider;
             const glm::mat4& m = c->transform().localToWorldMatrix();
-            if (std::memcmp(&m, &s->lastMatrix, sizeof(glm::mat4)) == 0) continue;
+            if (m == s->lastMatrix) continue;
             SetSoloPose(*s);
             world.updateSingleAabb(s->object.get());
         }
