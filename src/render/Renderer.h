@@ -170,6 +170,7 @@ private:
         float top;
         float depth;
         Instance instance;
+        int order;  // position in the scene's order, which ties keep
     };
     std::vector<Pending> _pending;
     std::vector<Instance> _instances;
