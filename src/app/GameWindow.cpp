@@ -309,7 +309,9 @@ int GameWindow::Run() {
     auto warmStart = start;
     double warmCpu = startCpu;
     int exitCode = 0;
-    _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
+    // Kept only when asked for: a list growing every frame of a long session has no end.
+    const bool recordFrameTimes = !_options.frameTimesPath.empty();
+    if (recordFrameTimes) _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
     while (!Application::isQuitRequested()) {
         const auto frameStart = Clock::now();
         SDL_Event e;
@@ -335,13 +337,14 @@ int GameWindow::Run() {
             if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
             if (_screenshotRequested) {
                 CaptureTo(Screenshot::NextPath(DataFolder::Path() / "Screenshots", _drawable.x, _drawable.y,
-                                               _scene->roots().empty() ? "Game" : "Game"));
+                                               "Game"));
                 _screenshotRequested = false;
             }
             SDL_GL_SwapWindow(_window);
         }
-        _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
-        if (_frameMs.size() == kWarmUpFrames) {
+        if (recordFrameTimes)
+            _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+        if (static_cast<std::size_t>(_frame) == kWarmUpFrames) {
             warmStart = Clock::now();
             warmCpu = CpuSeconds();
         }
@@ -359,7 +362,7 @@ int GameWindow::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    const bool warmed = _frameMs.size() > kWarmUpFrames;
+    const bool warmed = static_cast<std::size_t>(_frame) > kWarmUpFrames;
     _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? warmStart : start)).count();
     _cpuSeconds = CpuSeconds() - (warmed ? warmCpu : startCpu);
     Application::Quit();

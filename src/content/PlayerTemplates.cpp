@@ -46,7 +46,7 @@ Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 po
 }
 
 Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int visible, float spacing) {
-    return [make, visible, spacing](Scene& s, Transform* parent) {
+    return [make = std::move(make), visible, spacing](Scene& s, Transform* parent) {
         GameObject* go = s.CreateGameObject("Column", parent);
         go->SetActive(false);
         JointStackColumn* column = make(go);
@@ -71,7 +71,7 @@ Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int 
 
 Template CryptoColumnTemplate(std::vector<Resource*> kinds, int visible, float spacing) {
     return ColumnTemplate(
-        [kinds](GameObject* go) {
+        [kinds = std::move(kinds)](GameObject* go) {
             auto* c = go->AddComponent<CryptoColumn>();
             c->targetResources = kinds;
             c->capacity = 20;

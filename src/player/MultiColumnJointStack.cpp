@@ -64,7 +64,7 @@ bool MultiColumnJointStack::AddResource(Resource* kind) {
 }
 
 IStackable* MultiColumnJointStack::RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition,
-                                                       StackItemAction onEndAnim, StackItemFilter itemFilter,
+                                                       const StackItemAction& onEndAnim, const StackItemFilter& itemFilter,
                                                        bool isPlayAnimation) {
     for (int i = static_cast<int>(Columns.size()) - 1; i >= 0; --i) {
         JointStackColumn* c = Columns[static_cast<std::size_t>(i)];

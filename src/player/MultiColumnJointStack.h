@@ -38,8 +38,8 @@ public:
     bool HasVisualPlaceFor(Resource* kind) const;
     bool AddItemToStack(IStackable* item, StackItemAction onEndAnim);
     bool AddResource(Resource* kind);
-    IStackable* RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition, StackItemAction onEndAnim,
-                                    StackItemFilter itemFilter, bool isPlayAnimation);
+    IStackable* RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition, const StackItemAction& onEndAnim,
+                                    const StackItemFilter& itemFilter, bool isPlayAnimation);
     void Clear();
     void SetActive(bool isActive);
     void AlignColumns();

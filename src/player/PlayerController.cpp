@@ -167,7 +167,7 @@ MoneyModule& PlayerController::WalletOf(StackType type) {
 void PlayerController::AddResource(Resource3D* item, StackType stackType, std::function<void()> onAddResource) {
     if (!item) return;
     Ref<PlayerController> self(this);
-    item->Pickup(this, [self, stackType, onAddResource](Resource3D* picked) {
+    item->Pickup(this, [self, stackType, onAddResource = std::move(onAddResource)](Resource3D* picked) {
         PlayerController* player = self.Get();
         MultiColumnJointStack* stack = player ? player->StackOf(stackType) : nullptr;
         if (!stack || !picked) return;

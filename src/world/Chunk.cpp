@@ -43,7 +43,7 @@ void Chunk::Init(CanvasController* canvas, PlayerController* player, int number,
         if (!f) continue;
         f->Init(this);
         if (player)
-            f->OnOpenFarm.Subscribe([owner](std::vector<ResourceCount> kinds) {
+            f->OnOpenFarm.Subscribe([owner](const std::vector<ResourceCount>& kinds) {
                 if (PlayerController* p = owner.Get()) p->OnOpenFarm(kinds);
             });
         f->OnOpenFarm.Subscribe([this](std::vector<ResourceCount>) { CheckToUnlockSlaves(); });
