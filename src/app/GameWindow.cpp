@@ -20,6 +20,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/UrlOpener.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -104,6 +105,12 @@ bool GameWindow::Open(std::string& error) {
         return false;
     }
     _sdlStarted = true;
+    // Links go to the desktop's browser or mail client (SDL starts it without a shell).
+    UrlOpener::SetHandler([](const std::string& url, std::string& failure) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        failure = SDL_GetError();
+        return false;
+    });
     // With no display SDL falls back to drawing offscreen: a game nobody can see or steer.
     // That is only wanted when asked for by name (tests, screenshots).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -151,7 +158,10 @@ void GameWindow::Close() {
     _gl = nullptr;
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
-    if (_sdlStarted) SDL_Quit();
+    if (_sdlStarted) {
+        UrlOpener::SetHandler(nullptr);
+        SDL_Quit();
+    }
     _sdlStarted = false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "screens/PanelBase.h"
 
@@ -95,6 +96,8 @@ int RunHeadlessScript(const HeadlessOptions& o) {
         }
     }
     if (o.seed) Random::InitState(*o.seed);
+    // Nobody sits at a headless run: links are only remembered (the dump lists them).
+    UrlOpener::SetHandler([](const std::string&, std::string&) { return true; });
     ScenarioDump::machine() = MachineScrubber::ForRun(o.scriptPath);
 
     // The game's clock follows the script: frames played and time spent paused, from --clock
