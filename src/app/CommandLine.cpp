@@ -27,7 +27,8 @@
 
 namespace {
 
-int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart) {
+int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart, const std::string& audioOut) {
+    if (!StartAudioOut(audioOut)) return 2;
     Scene scene;
     Scene::SetCurrent(&scene);
     {
@@ -39,7 +40,7 @@ int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart) {
         Application::Quit();
     }
     Scene::SetCurrent(nullptr);
-    return 0;
+    return FinishAudioOut(audioOut) ? 0 : 1;
 }
 
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
@@ -107,6 +108,8 @@ int RunCommandLine(int argc, char** argv) {
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
+    app.add_option("--audio-out", script.audioOutPath,
+                   "Write the run's sound as a WAV file (48 kHz, stereo, 16-bit), mixed in game time (with --headless)");
     std::string clockText;
     app.add_option("--clock", clockText,
                    "Start the game's clock here in a headless run (local time; saves are stamped and offline "
@@ -148,6 +151,10 @@ int RunCommandLine(int argc, char** argv) {
         window.height = static_cast<int>(std::lround(window.width * static_cast<double>(kDefaultHeight) / kDefaultWidth));
     if (heightOption->count() > 0 && widthOption->count() == 0)
         window.width = static_cast<int>(std::lround(window.height * static_cast<double>(kDefaultWidth) / kDefaultHeight));
+    if (!script.audioOutPath.empty() && !headless) {
+        std::fprintf(stderr, "coinstack: --audio-out needs --headless (the window plays its sound on the audio device)\n");
+        return 2;
+    }
     if (!clockText.empty()) {
         if (!headless) {
             std::fprintf(stderr, "coinstack: --clock needs --headless\n");
@@ -178,7 +185,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunHeadlessScript(script);
     }
-    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock);
+    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock, script.audioOutPath);
     window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
     window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
     if (GameRuntime::HasWorldBuilder())

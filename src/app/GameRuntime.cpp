@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
 #include "upgrades/ProjectGameSettings.h"
@@ -20,6 +21,8 @@ std::vector<std::string> g_settingsWarnings;
 constexpr int kPhysicsOrder = 0;
 constexpr int kFixedTweenOrder = 10;
 constexpr int kFrameTweenOrder = 10;
+// After everything that may start a sound this frame.
+constexpr int kAudioOrder = 100;
 }  // namespace
 
 GameSystems::GameSystems(FrameDriver& driver) : _driver(&driver) {}
@@ -48,6 +51,9 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
     systems->_hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, kFixedTweenOrder));
     systems->_hooks.push_back(
         driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+    // Without a device pulling the mix (headless runs), each frame mixes its own length of time.
+    systems->_hooks.push_back(
+        driver.AddFrameHook([](float, float unscaled) { AudioEngine::AdvanceGameTime(unscaled); }, kAudioOrder));
     if (g_worldBuilder) g_worldBuilder(scene);
     return systems;
 }

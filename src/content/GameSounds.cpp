@@ -298,8 +298,10 @@ void Pad(Buffer& b, float start, float length, int note, float gain) {
     for (int i = 0; i < frames; ++i) {
         const float t = Seconds(i);
         const float env = Adsr(t, length + 0.6f, 0.35f, 0.4f, 0.8f, 0.7f) * gain;
-        const float l = Sine(hz * 0.9985f * t) + 0.22f * Sine(3.0f * hz * 0.9985f * t) + 0.3f * Sine(2.0f * hz * 1.0007f * t);
-        const float r = Sine(hz * 1.0015f * t) + 0.22f * Sine(3.0f * hz * 1.0015f * t) + 0.3f * Sine(2.0f * hz * 0.9993f * t);
+        // The third harmonic from the first (sin 3x = sin x (3 - 4 sin² x)).
+        const float sl = Sine(hz * 0.9985f * t), sr = Sine(hz * 1.0015f * t);
+        const float l = sl + 0.22f * sl * (3.0f - 4.0f * sl * sl) + 0.3f * Sine(2.0f * hz * 1.0007f * t);
+        const float r = sr + 0.22f * sr * (3.0f - 4.0f * sr * sr) + 0.3f * Sine(2.0f * hz * 0.9993f * t);
         b.Add(at + i, lpL(l) * env, lpR(r) * env);
     }
 }
@@ -308,10 +310,13 @@ void Bass(Buffer& b, float start, float length, int note, float gain) {
     const float hz = NoteHz(static_cast<float>(note));
     const int at = FramesOf(start);
     const int frames = FramesOf(length + 0.08f);
+    const float k = std::exp(-1.0f / (0.12f * kRate));
+    float over = 0.35f;
     for (int i = 0; i < frames; ++i) {
         const float t = Seconds(i);
         const float env = Pluck(t, 0.006f, 0.5f) * Adsr(t, length + 0.08f, 0.001f, 0.001f, 1.0f, 0.08f);
-        const float v = Sine(hz * t) + 0.35f * Sine(2.0f * hz * t) * std::exp(-t / 0.12f) + 0.1f * Sine(3.0f * hz * t);
+        const float v = Sine(hz * t) + over * Sine(2.0f * hz * t) + 0.1f * Sine(3.0f * hz * t);
+        over *= k;
         b.AddPanned(at + i, v * env * gain, 0.0f);
     }
 }
@@ -321,10 +326,16 @@ void Marimba(Buffer& b, float start, int note, float gain, float pan) {
     const float hz = NoteHz(static_cast<float>(note));
     const int at = FramesOf(start);
     const int frames = FramesOf(0.9f);
+    // Decays as per-sample factors: the music strikes thousands of these.
+    const float k0 = std::exp(-1.0f / (0.28f * kRate)), k1 = std::exp(-1.0f / (0.05f * kRate)), k2 = std::exp(-1.0f / (0.012f * kRate));
+    float e0 = 1, e1 = 0.3f, e2 = 0.08f;
     for (int i = 0; i < frames; ++i) {
         const float t = Seconds(i);
-        const float v = Sine(hz * t) * std::exp(-t / 0.28f) + 0.3f * Sine(3.93f * hz * t) * std::exp(-t / 0.05f) +
-                        0.08f * Sine(9.2f * hz * t) * std::exp(-t / 0.012f);
+        float v = Sine(hz * t) * e0 + Sine(3.93f * hz * t) * e1;
+        if (e2 > 1e-4f) v += Sine(9.2f * hz * t) * e2;
+        e0 *= k0;
+        e1 *= k1;
+        e2 *= k2;
         b.AddPanned(at + i, v * gain * std::min(1.0f, t / 0.0015f), pan);
     }
 }

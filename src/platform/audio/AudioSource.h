@@ -41,7 +41,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static constexpr std::size_t kShots = 8;
+    static constexpr std::size_t kShots = 16;
     AudioPlayParams Params(float volumeScale) const;
 
     float _volume = 1.0f;
