@@ -84,7 +84,7 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
         j["snapshot"] = mixer.CurrentSnapshot();
         nlohmann::json buses = nlohmann::json::object();
         for (int b = 0; b < mixer.BusCount(); ++b)
-            buses[mixer.BusName(b)] = std::round(mixer.BusGain(b) * 1000.0f) / 1000.0f;
+            buses[mixer.BusName(b)] = std::round(static_cast<double>(mixer.BusGain(b)) * 1000.0) / 1000.0;
         j["buses"] = buses;
         nlohmann::json voices = nlohmann::json::array();
         for (const AudioMixer::VoiceInfo& v : mixer.Voices())
@@ -96,7 +96,7 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
     ScenarioDump::AddSection("haptics", [] {
         nlohmann::json recent = nlohmann::json::array();
         for (const HapticPulse& p : Haptics::Recent())
-            recent.push_back({{"kind", HapticFeedbackName(p.kind)}, {"time", std::round(p.time * 1000.0f) / 1000.0f}, {"frame", p.frame}, {"rumbled", p.rumbled}});
+            recent.push_back({{"kind", HapticFeedbackName(p.kind)}, {"time", std::round(static_cast<double>(p.time) * 1000.0) / 1000.0}, {"frame", p.frame}, {"rumbled", p.rumbled}});
         return nlohmann::json{{"enabled", Haptics::enabled()}, {"count", Haptics::PulseCount()}, {"recent", recent}};
     });
     ScenarioDump::AddSection("panels", [&host] {
