@@ -149,11 +149,18 @@ WorldSounds* BuildWorldAudio(Scene& scene, Transform& canvas, CanvasController& 
     SettingsWindow* window = SettingsWindow::Build(scene, &canvas);
     canvasController.settingWindow = window;
 
+    // The gear on a dark disc, like the money bar's strip, at the top right.
     GameObject* gear = scene.CreateGameObject("SettingsButton", &canvas);
-    gear->AddComponent<RectTransform>()->SetAnchorPoint({1.0f, 1.0f}, {-40, -34}, {118, 118});
-    Image* icon = gear->AddComponent<Image>();
+    gear->AddComponent<RectTransform>()->SetAnchorPoint({1.0f, 1.0f}, {-34, -30}, {124, 124});
+    Image* disc = gear->AddComponent<Image>();
+    disc->sprite = Sprite::Named("SettingsDisc", SpriteShape::Circle);
+    disc->color = {0.16f, 0.18f, 0.25f, 0.72f};
+    GameObject* iconGo = scene.CreateGameObject("Gear", &gear->transform());
+    iconGo->AddComponent<RectTransform>()->SetAnchorPoint({0.5f, 0.5f}, {0, 0}, {84, 84});
+    Image* icon = iconGo->AddComponent<Image>();
     icon->sprite = Sprite::MakeIcon("gear");
-    icon->color = {0.98f, 0.97f, 0.95f, 0.95f};
+    icon->color = {0.98f, 0.97f, 0.95f, 1.0f};
+    icon->raycastTarget = false;
     auto* gearButton = gear->AddComponent<Button>();
     Ref<SettingsWindow> shown = window;
     gearButton->onClick.Subscribe([shown] {
