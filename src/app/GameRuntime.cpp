@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
 #include "upgrades/ProjectGameSettings.h"
@@ -23,6 +24,8 @@ constexpr int kFixedTweenOrder = 10;
 constexpr int kFrameTweenOrder = 10;
 // The crowd walks before frame tweens, so a tween that follows a walker sees where it is now.
 constexpr int kNavigationOrder = 5;
+// After everything that may start a sound this frame.
+constexpr int kAudioOrder = 100;
 }  // namespace
 
 GameSystems::GameSystems(FrameDriver& driver) : _driver(&driver) {}
@@ -58,6 +61,9 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
         kNavigationOrder));
     systems->_hooks.push_back(
         driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+    // Without a device pulling the mix (headless runs), each frame mixes its own length of time.
+    systems->_hooks.push_back(
+        driver.AddFrameHook([](float, float unscaled) { AudioEngine::AdvanceGameTime(unscaled); }, kAudioOrder));
     if (g_worldBuilder) g_worldBuilder(scene);
     return systems;
 }

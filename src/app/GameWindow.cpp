@@ -20,6 +20,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/UrlOpener.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -104,6 +107,21 @@ bool GameWindow::Open(std::string& error) {
         return false;
     }
     _sdlStarted = true;
+    // Sound on the desktop's device (or SDL's silent one); without either the game plays silent.
+    std::string soundProblem;
+    if (AudioEngine::OpenDevice(soundProblem))
+        Log::Write(LogLevel::Info, fmt::format("sound: {} driver", AudioEngine::DeviceDriver()));
+    else
+        Log::Notice(LogLevel::Warning, fmt::format("sound: {}; the game plays silent", soundProblem));
+    // A controller's stick walks, its face button taps, its motors carry the haptic pulses.
+    if (_controllers.Start())
+        Haptics::SetRumble([this](float low, float high, int ms) { return _controllers.Rumble(low, high, ms); });
+    // Links go to the desktop's browser or mail client (SDL starts it without a shell).
+    UrlOpener::SetHandler([](const std::string& url, std::string& failure) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        failure = SDL_GetError();
+        return false;
+    });
     // With no display SDL falls back to drawing offscreen: a game nobody can see or steer.
     // That is only wanted when asked for by name (tests, screenshots).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -151,7 +169,13 @@ void GameWindow::Close() {
     _gl = nullptr;
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
-    if (_sdlStarted) SDL_Quit();
+    if (_sdlStarted) {
+        UrlOpener::SetHandler(nullptr);
+        Haptics::SetRumble(nullptr);
+        _controllers.Stop();
+        AudioEngine::CloseDevice();
+        SDL_Quit();
+    }
     _sdlStarted = false;
 }
 
@@ -188,6 +212,11 @@ void GameWindow::PointerUp(glm::vec2 windowPixel) {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    if (_controllers.HandleEvent(e)) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERAXISMOTION) _controllerInUse = true;
+        return;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) _controllerInUse = false;
     const bool imguiTook = _presenter && _presenter->ProcessEvent(e);
     switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
@@ -240,9 +269,18 @@ void GameWindow::FeedKeys() {
     FixedJoystick* j = Joystick();
     if (!j) return;
     const auto held = [](Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); };
-    const glm::vec2 axis(static_cast<float>(held(Key::D, Key::RightArrow)) - static_cast<float>(held(Key::A, Key::LeftArrow)),
-                         static_cast<float>(held(Key::W, Key::UpArrow)) - static_cast<float>(held(Key::S, Key::DownArrow)));
+    glm::vec2 axis(static_cast<float>(held(Key::D, Key::RightArrow)) - static_cast<float>(held(Key::A, Key::LeftArrow)),
+                   static_cast<float>(held(Key::W, Key::UpArrow)) - static_cast<float>(held(Key::S, Key::DownArrow)));
+    // The controller's stick is a second pair of movement keys, with the push's strength.
+    if (axis == glm::vec2(0.0f)) axis = _controllers.LeftStick();
     j->SetKeyAxis(axis);
+}
+
+void GameWindow::FeedController() {
+    if (!_scene) return;
+    if (const int step = _controllers.TakeFocusStep()) _focus.Move(*_scene, step);
+    if (_controllers.TakeFacePress()) _focus.Press(*_scene);
+    if (_controllerInUse) _focus.Refresh(*_scene);
 }
 
 void GameWindow::DrawFrame() {
@@ -253,6 +291,8 @@ void GameWindow::DrawFrame() {
     FixedJoystick* j = Joystick();
     if (j) LayoutJoystick(*j);
     const Button* pressed = _pointer.pressedButton();
+    // With the controller in hand, the button its face button would press is drawn held.
+    if (!pressed && _controllerInUse) pressed = _focus.focused();
     _presenter->Draw(*_scene, _drawable, glm::ivec4(_area.x, _area.y, _area.width, _area.height), j,
                      pressed ? &pressed->gameObject() : nullptr);
 }
@@ -319,6 +359,12 @@ int GameWindow::Run() {
         if (g_signalled) Application::Quit();
         if (Application::isQuitRequested()) break;
         FeedKeys();
+        FeedController();
+        // A paused app stops pulling sound too; it picks up where it was.
+        if (Application::isPaused() != _audioPaused) {
+            _audioPaused = Application::isPaused();
+            AudioEngine::SetDevicePaused(_audioPaused);
+        }
         // A screenshot run steps game time exactly, so the same build draws the same picture.
         float dt = std::chrono::duration<float>(frameStart - last).count();
         if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;

@@ -8,6 +8,7 @@
 #include "content/RoomTitle.h"
 #include "content/SpotSite.h"
 #include "content/Surroundings.h"
+#include "content/WorldAudio.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
@@ -110,6 +111,9 @@ void BuildDefaultWorld(Scene& scene) {
     // The save order: player, rooms, then the buildings in layout order.
     saving->SavableEntities.push_back(playerEntity);
     for (const Ref<SavableEntity>& e : w.entities) saving->SavableEntities.push_back(e);
+
+    // Sound, music, haptics and the settings window; their saved switches come after the buildings.
+    BuildWorldAudio(scene, canvasGo->transform(), *canvasController, *saving, player);
 
     // The controller joins last: its creation runs start-up phase 1 over the scene data above.
     GameObject* gameGo = scene.CreateGameObject("GameController");

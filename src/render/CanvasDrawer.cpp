@@ -71,6 +71,21 @@ void DrawIcon(ImDrawList& list, const std::string& icon, const ScreenRect& r, Im
         list.AddRectFilled({c.x - rad * 0.4f, c.y}, {c.x + rad * 0.4f, c.y + rad}, col);
         return;
     }
+    if (icon == "gear") {
+        // Eight teeth round a wheel with a hole: the settings button.
+        for (int k = 0; k < 8; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
+            const ImVec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+            const float in = rad * 0.6f, out = rad, half = rad * 0.17f;
+            list.AddQuadFilled({c.x + d.x * in - n.x * half, c.y + d.y * in - n.y * half},
+                               {c.x + d.x * out - n.x * half, c.y + d.y * out - n.y * half},
+                               {c.x + d.x * out + n.x * half, c.y + d.y * out + n.y * half},
+                               {c.x + d.x * in + n.x * half, c.y + d.y * in + n.y * half}, col);
+        }
+        list.AddCircleFilled(c, rad * 0.72f, col, 32);
+        list.AddCircleFilled(c, rad * 0.3f, dark, 24);
+        return;
+    }
     // Coins and anything unknown: a disc with a rim and the icon's first letter.
     list.AddCircleFilled(c, rad, col, 32);
     list.AddCircle(c, rad * 0.78f, dark, 32, std::max(1.0f, rad * 0.08f));
