@@ -142,15 +142,22 @@ Routine PlayerController::InitStackRoutine(std::vector<ResourceCount> list) {
     while (!stackModule || !stackModule->IsLoaded) co_await NextFrame();
     stack = stackModule.Get();
     for (const ResourceCount& entry : list) {
-        if (!entry.resource) continue;
-        for (int i = 0; i < entry.count; ++i) {
-            if (stack->HasVisualPlaceFor(entry.resource)) {
-                if (Resource3D* item = entry.resource->SpawnResource<Resource3D>(stack->transform(), LastChunk()))
-                    stack->AddItemToStack(item, [](IStackable*) {});
-            } else {
-                stack->AddResource(entry.resource);
+        Resource* kind = entry.resource;
+        if (!kind) continue;
+        int left = entry.count;
+        // An item for every place on show (a coin column keeps each coin it can hold as an item).
+        while (left > 0 && stack->HasVisualPlaceFor(kind)) {
+            Resource3D* item = kind->SpawnResource<Resource3D>(stack->transform(), LastChunk());
+            if (!item) break;
+            if (!stack->AddItemToStack(item, [](IStackable*) {})) {
+                item->Destroy();
+                break;
             }
+            --left;
         }
+        // The rest is a number, added in one go; what no column has room for stays in the
+        // wallet alone, which keeps the whole amount.
+        if (left > 0 && stack->HasPlaceForResource(kind)) stack->AddResources(kind, left);
     }
 }
 
