@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
+#include "persistence/ReplacedValues.h"
 #include "core/Resource.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
@@ -87,7 +88,9 @@ void PlayerController::EndLoadData() {
     // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
     if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
         if (!Chunks.empty() && Data->lastChunkIndex != 0)
-            Log::Notice(LogLevel::Warning, fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
+            ReplacedValues::Report("PlayerData.lastChunkIndex",
+                                   fmt::format("PlayerData.lastChunkIndex is {0}, not a room of this world; room 0 is used",
+                                               Data->lastChunkIndex));
         Data->lastChunkIndex = 0;
     }
     moneyModule.Init(*Data);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include "core/ListResources.h"
 #include "core/Resource.h"
+#include "persistence/ReplacedValues.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "production/Farm.h"
@@ -204,7 +205,15 @@ void Storage::LoadData() {
     SetCapacity(CurrentStageCapacity());
     std::vector<ResourceCount> counts;
     if (ListResources* table = ListResources::Instance())
-        for (const ResourceData& saved : Data->resourceCounts) counts.push_back(table->FromData(saved));
+        for (std::size_t i = 0; i < Data->resourceCounts.size(); ++i) {
+            const ResourceData& saved = Data->resourceCounts[i];
+            counts.push_back(table->FromData(saved));
+            if (!counts.back().resource)
+                ReplacedValues::Report("StorageData.resourceCounts.numberResource",
+                                       fmt::format("StorageData.resourceCounts[{0}].numberResource is {1}, no kind of "
+                                                   "the resource table; its {2} units are left out",
+                                                   i, saved.numberResource, saved.countResource));
+        }
     SpawnResources(counts, OwnerChunk());
 }
 

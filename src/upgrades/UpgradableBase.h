@@ -153,6 +153,13 @@ public:
         UpgradeStages[0]->Setup(0, nullptr);
     }
 
+    // The highest level this object can stand at: MaxLevel where one is set, otherwise the
+    // last level its settings can price (a level past that was never bought).
+    int HighestLevel() const {
+        if (MaxLevel >= 0) return std::min(MaxLevel, kMaxLoadedLevel);
+        return U::HighestPricedLevel(UpgradeSettings, kMaxLoadedLevel);
+    }
+
     virtual std::unique_ptr<U> CreateUpgradeStageInstance() { return std::make_unique<U>(); }
 
     // Copies the remote settings into UpgradeSettings; nothing to copy in the base.
@@ -191,12 +198,6 @@ protected:
         _currentPrice = Data->price;
     }
 
-    // The highest level this object can stand at: MaxLevel where one is set, otherwise the
-    // last level its settings can price (a level past that was never bought).
-    int HighestLevel() const {
-        if (MaxLevel >= 0) return std::min(MaxLevel, kMaxLoadedLevel);
-        return U::HighestPricedLevel(UpgradeSettings, kMaxLoadedLevel);
-    }
 
     std::vector<UpgradeStage<L>*> StagePointers() const {
         std::vector<UpgradeStage<L>*> out;

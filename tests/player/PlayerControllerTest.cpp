@@ -101,9 +101,12 @@ TEST(PlayerController, RecordWithARoomBeyondTheWorldStartsInTheFirstRoom) {
     PlayerWorld w(false);
     auto record = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, 0}}, 7, 0, 0, SkinSettings(0, 0, 0), 0,
                                                false, false);
+    Log::Capture log;
     w.player->SetData(record);
     EXPECT_EQ(w.player->Data->lastChunkIndex, 0);
     EXPECT_EQ(w.player->LastChunk(), w.room);
+    EXPECT_TRUE(log.Contains(
+        "Saved value out of range: PlayerData.lastChunkIndex is 7, not a room of this world; room 0 is used"));
 }
 
 TEST(PlayerController, DollarPickupCountsAtOnceWalletWhenItLands) {
