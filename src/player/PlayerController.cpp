@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
-#include "persistence/ReplacedValues.h"
 #include "core/Resource.h"
+#include "persistence/ReplacedValues.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
