@@ -49,10 +49,10 @@ std::string BuildingKey(const Building& b) {
     return parent ? parent->gameObject().name + "/" + b.gameObject().name : b.gameObject().name;
 }
 
-nlohmann::json KindCounts(const std::vector<StorableItem*>& items) {
+nlohmann::json KindCounts(const std::vector<ResourceCount>& held) {
     std::map<std::string, int> counts;
-    for (const StorableItem* item : items)
-        if (item && item->GetResource()) ++counts[item->GetResource()->name];
+    for (const ResourceCount& c : held)
+        if (c.resource) counts[c.resource->name] += c.count;
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, count] : counts) out[name] = count;
     return out;
@@ -170,9 +170,10 @@ void GameScenarioHost::RegisterDumpSections() {
                                 {"price", b->CurrentPrice()}, {"open", b->IsOpen()}, {"bought", b->IsActive()}};
             if (const auto* farm = dynamic_cast<const Farm*>(b)) {
                 if (const Storage* s = farm->_storage) {
+                    // Every unit held, the counted ones past the items on show included.
                     j["storage"] = {{"capacity", s->StorageCapacity()},
-                                    {"count", static_cast<int>(s->Resources.size())},
-                                    {"items", KindCounts(s->Resources)}};
+                                    {"count", s->StoredCount()},
+                                    {"items", KindCounts(s->ResourceCounts())}};
                 }
                 if (const OfflineResourceGenerator* off = farm->offlineResourceGenerator)
                     j["offlineGenerated"] = off->LastGeneratedCount();
@@ -221,8 +222,8 @@ void GameScenarioHost::RegisterDumpSections() {
             }
             if (storage)
                 out[BuildingKey(*house) + "/storage"] = {{"capacity", storage->StorageCapacity()},
-                                                         {"count", static_cast<int>(storage->Resources.size())},
-                                                         {"items", KindCounts(storage->Resources)}};
+                                                         {"count", storage->StoredCount()},
+                                                         {"items", KindCounts(storage->ResourceCounts())}};
         }
         return out;
     });

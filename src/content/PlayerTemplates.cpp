@@ -1,4 +1,5 @@
 #include "content/PlayerTemplates.h"
+#include <limits>
 #include <memory>
 #include "content/Prop.h"
 #include "content/ResourceItemTemplates.h"
@@ -85,8 +86,8 @@ Template DollarColumnTemplate(Resource* dollar, int visible, float spacing) {
         [dollar](GameObject* go) {
             auto* c = go->AddComponent<DollarColumn>();
             c->targetResource = dollar;
-            // Dollars are limited by nothing but the wallet.
-            c->capacity = 1e9f;
+            // Dollars are limited by nothing but the wallet, which holds an int.
+            c->capacity = static_cast<float>(std::numeric_limits<int>::max());
             return static_cast<JointStackColumn*>(c);
         },
         visible, spacing);
