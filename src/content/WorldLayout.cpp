@@ -1,11 +1,5 @@
 #include "content/WorldLayout.h"
-
-namespace {
-glm::vec4 Hex(unsigned rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
-}
-}  // namespace
+#include "content/Prop.h"
 
 const char* SiteKindName(SiteKind kind) {
     switch (kind) {

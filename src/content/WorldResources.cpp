@@ -1,7 +1,7 @@
 #include "content/WorldResources.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
-#include "player/ResourceItemTemplates.h"
+#include "content/ResourceItemTemplates.h"
 
 WorldResources::WorldResources() : _table(ListResources::CreateDefault()) {
     // A table left registered by an earlier world of this process would hold dead templates.

@@ -58,7 +58,6 @@ private:
     // Entity values must be dictionaries (or nothing), all the way down the scene's tree.
     bool CheckShape(const DataDictionary& data, const std::vector<SavableEntity*>& entities, std::string& error) const;
     std::vector<SavableEntity*> TopLevel() const;
-    static void ReportReplacedValues(const std::vector<GameDataFormat::Note>& notes);
     void StartFresh();
 
     static inline SavingManager* _instance = nullptr;

@@ -56,11 +56,14 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* r : _roots) {
-            auto v = r->GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), v.begin(), v.end());
-        }
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same into a list kept from frame to frame: it allocates only when it has to grow.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (GameObject* r : _roots) r->CollectInChildren<T>(out, includeInactive);
     }
 
     std::size_t ObjectCount() const { return _objects.size(); }

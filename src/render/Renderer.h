@@ -4,16 +4,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 #include <glm/glm.hpp>
+#include "render/DrawList.h"
+#include "render/LabelMesher.h"
 #include "render/ShaderProgram.h"
 
 class Scene;
 class Camera;
 class Mesh;
-class MeshRenderer;
-class TextMesh;
-class ParticleEffect;
 class Light;
 struct ImFont;
 
@@ -82,39 +80,13 @@ public:
 
 private:
     struct GpuMesh;
-    struct Instance {
-        glm::vec4 m0, m1, m2, m3;
-        glm::vec4 color;
-        glm::vec4 params;  // glossiness, dissolve, receive shadows, unused
-        glm::vec4 emission;
-    };
-    struct Batch {
-        GpuMesh* mesh;
-        int submesh;
-        bool transparent;
-        bool castShadows;
-        bool dissolve;
-        bool ground;
-        bool visible;
-        std::uint32_t first;
-        std::uint32_t count;
-    };
-    struct LabelVertex {
-        glm::vec3 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
-    struct ParticleInstance {
-        glm::vec4 positionSize;
-        glm::vec4 color;
-    };
 
-    void Collect(Scene& scene);
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-    void BuildBatches(const Camera& camera, const glm::vec3& lightDir);
+    // The draw list's instances into the instance buffer.
+    void UploadInstances();
     void BindInstances(GpuMesh& mesh, std::uint32_t first);
     // One instanced draw of the batch's submesh.
-    void DrawBatch(const Batch& b);
+    void DrawBatch(const DrawList::Batch& b);
     glm::mat4 LightMatrix(const Camera& camera, const glm::vec3& lightDir) const;
     void DrawShadows(const glm::mat4& lightViewProj);
     void DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, const Light* sun, bool transparent);
@@ -154,28 +126,8 @@ private:
     const ImFont* _font = nullptr;
 
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> _meshes;
-    // Reused every frame so drawing allocates nothing once warmed up.
-    std::vector<const MeshRenderer*> _renderers;
-    std::vector<const TextMesh*> _texts;
-    std::vector<const ParticleEffect*> _effects;
-    const Light* _sun = nullptr;
-    struct Pending {
-        GpuMesh* mesh;
-        int submesh;
-        bool transparent;
-        bool castShadows;
-        bool dissolve;
-        bool ground;
-        bool visible;
-        float top;
-        float depth;
-        Instance instance;
-    };
-    std::vector<Pending> _pending;
-    std::vector<Instance> _instances;
-    std::vector<Batch> _batches;
-    std::vector<LabelVertex> _labelVertices;
-    std::vector<ParticleInstance> _particleInstances;
+    DrawList _list;
+    LabelMesher _labels;
     RenderStats _stats;
     long long _frameNo = 0;
 };

@@ -25,7 +25,7 @@ bool VideoResultFromName(const std::string& name, VideoResult& result) {
 
 bool AdsService::CanShowRewardAd(const std::string&) const { return _rewardAvailable; }
 
-void AdsService::ShowRewardAd(const std::string& location, std::function<void(VideoResult)> onComplete) {
+void AdsService::ShowRewardAd(const std::string& location, const std::function<void(VideoResult)>& onComplete) {
     VideoResult result = _rewardAnswer;
     if (!_nextAnswers.empty()) {
         result = _nextAnswers.front();
@@ -36,7 +36,7 @@ void AdsService::ShowRewardAd(const std::string& location, std::function<void(Vi
     if (onComplete) onComplete(result);
 }
 
-void AdsService::ShowInterstitialAd(const std::string& location, std::function<void()> onComplete) {
+void AdsService::ShowInterstitialAd(const std::string& location, const std::function<void()>& onComplete) {
     _requests.push_back("interstitial " + location);
     services_log::Info("Ads: interstitial at " + location);
     if (onComplete) onComplete();

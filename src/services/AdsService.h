@@ -23,9 +23,9 @@ class AdsService {
 public:
     bool CanShowRewardAd(const std::string& location) const;
     // Runs onComplete exactly once.
-    void ShowRewardAd(const std::string& location, std::function<void(VideoResult)> onComplete);
+    void ShowRewardAd(const std::string& location, const std::function<void(VideoResult)>& onComplete);
     // Runs onComplete (when given) exactly once, also when nothing is shown.
-    void ShowInterstitialAd(const std::string& location, std::function<void()> onComplete);
+    void ShowInterstitialAd(const std::string& location, const std::function<void()>& onComplete);
     void SetBannerAdsEnabled(bool enabled);
 
     // The answer every rewarded video gets (Finished unless set).

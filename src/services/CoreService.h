@@ -9,9 +9,9 @@
 class CoreService {
 public:
     // Without a body text the services' own no-connection text is shown.
-    void ShowPopUpInfo(std::function<void()> onClosed, std::optional<std::string> body = std::nullopt);
+    void ShowPopUpInfo(const std::function<void()>& onClosed, std::optional<std::string> body = std::nullopt);
     // True when online; offline shows the blocking pop-up, whose close runs onClosed.
-    bool CheckForConnectionToPlay(std::function<void()> onClosed);
+    bool CheckForConnectionToPlay(const std::function<void()>& onClosed);
 
     void SetOnline(bool online) { _online = online; }
     bool IsOnline() const { return _online; }

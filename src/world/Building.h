@@ -11,6 +11,7 @@
 
 class Chunk;
 class IBuyer;
+class SoundPlayer;
 class Transform;
 
 // Scene data is set while the object is still inactive: switching it on runs the creation
@@ -25,6 +26,9 @@ public:
     Ref<BuyTrigger> buyTrigger;
     Ref<BuyTrigger> upgradeTrigger;
     Transform* baseTakeResource = nullptr;
+    // Repeated while paying, every BuiyngSoundFrequency seconds.
+    Ref<SoundPlayer> SpendingMoneySound;
+    float BuiyngSoundFrequency = 1.0f;
 
     // Raised on the purchase, on every later upgrade, and when a bought level is loaded or set.
     Event<> OnBuy;
@@ -48,6 +52,11 @@ public:
     virtual void StartShowUpgradeScreen(IBuyer* player);
     // Refreshes the price label.
     void EndMoveMoney();
+    void StartBuyingSound();
+    void StopBuyingSound();
+    bool IsBuyingSoundPlaying() const {
+        return static_cast<bool>(_buyingSoundRoutine) && IsRoutineRunning(_buyingSoundRoutine);
+    }
     void SetChunk(Chunk* chunk) { _currentChunk = chunk; }
 
     // Creation: hide until opened, wire the pads, show the price.
@@ -64,9 +73,11 @@ protected:
 
 private:
     Routine TakeMoneyRoutine();
+    Routine BuyingSoundRoutine();
 
     bool _isActive = false;
     bool _isOpen = false;
     Chunk* _currentChunk = nullptr;
     RoutineHandle _takeMoneyRoutine;
+    RoutineHandle _buyingSoundRoutine;
 };

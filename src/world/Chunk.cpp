@@ -8,6 +8,7 @@
 #include "world/Building.h"
 #include "world/Door.h"
 #include "world/PersonalUpgrade.h"
+#include "workers/SlaveHouse.h"
 #include "platform/Debug.h"
 
 void Chunk::InitBuildings(PlayerController* player) {
@@ -35,18 +36,34 @@ void Chunk::InitBuildings(PlayerController* player) {
     if (OnBuyBuilding.HandlerCount() > 0) OnBuyBuilding.Invoke();
 }
 
-void Chunk::Init(CanvasController* canvas, PlayerController* player, int number, const std::vector<Chunk*>&, bool) {
+void Chunk::Init(CanvasController* canvas, PlayerController* player, int number, const std::vector<Chunk*>& chunks,
+                 bool isLockedSlave) {
     Ref<PlayerController> owner(player);
     for (Farm* f : farms) {
         if (!f) continue;
         f->Init(this);
         if (player)
-            f->OnOpenFarm.Subscribe([owner](std::vector<ResourceCount> kinds) {
+            f->OnOpenFarm.Subscribe([owner](const std::vector<ResourceCount>& kinds) {
                 if (PlayerController* p = owner.Get()) p->OnOpenFarm(kinds);
             });
+        f->OnOpenFarm.Subscribe([this](std::vector<ResourceCount>) { CheckToUnlockSlaves(); });
     }
     for (Building* b : banks)
         if (auto* bank = dynamic_cast<Bank*>(b)) bank->Init(player, canvas ? canvas->BankUpgradeScreen() : nullptr, this);
+    // Locked: the room's workers serve the room alone; otherwise every room's farms and houses.
+    std::vector<Farm*> servedFarms;
+    std::vector<SlaveHouse*> servedHouses;
+    std::vector<Chunk*> served = isLockedSlave || chunks.empty() ? std::vector<Chunk*>{this} : chunks;
+    for (Chunk* c : served) {
+        if (!c) continue;
+        for (Farm* f : c->farms)
+            if (f) servedFarms.push_back(f);
+        for (Building* b : c->slaveHouses)
+            if (auto* house = dynamic_cast<SlaveHouse*>(b)) servedHouses.push_back(house);
+    }
+    for (Building* b : slaveHouses)
+        if (auto* house = dynamic_cast<SlaveHouse*>(b))
+            house->Init(servedFarms, servedHouses, canvas ? canvas->SlaveStorageUpgradeScreen() : nullptr, this);
     if (auto* station = dynamic_cast<PersonalUpgrade*>(personalUpgrade))
         station->Init(canvas ? canvas->DecorationWindow() : nullptr);
     _number = number;
@@ -58,6 +75,11 @@ void Chunk::Init(CanvasController* canvas, PlayerController* player, int number,
             chunkData->isActive = true;
         });
     }
+}
+
+void Chunk::CheckToUnlockSlaves() {
+    for (Building* b : slaveHouses)
+        if (auto* house = dynamic_cast<SlaveHouse*>(b)) house->OnOpenFarm();
 }
 
 void Chunk::StartUpgrade() {

@@ -27,6 +27,8 @@
 #include "world/Building.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
+#include "workers/Slave.h"
+#include "workers/SlaveHouse.h"
 
 namespace {
 
@@ -234,6 +236,18 @@ TEST_F(DefaultWorld, BuyingEveryTierInOrderOpensTheNextAndTheDoorUnlocksRoomOne)
     }
     EXPECT_FALSE(game()->chunks[0]->IsActive()) << "room 0 has no door of its own";
     EXPECT_TRUE(game()->chunks[1]->IsActive());
+    // Each house came with its first worker hired; with three farms open the second may be hired.
+    for (Chunk* room : game()->chunks)
+        for (Building* b : room->slaveHouses) {
+            auto* house = dynamic_cast<SlaveHouse*>(b);
+            ASSERT_TRUE(house);
+            ASSERT_EQ(house->slaves.size(), 2u);
+            EXPECT_TRUE(house->slaves[0]->IsHired()) << b->gameObject().Path();
+            EXPECT_TRUE(house->slaves[1]->AvaibleToBuy);
+            EXPECT_FALSE(house->slaves[1]->IsHired());
+            // Sent home, so what the farms make stays on their trays for the check below.
+            house->SetActiveSlaves(false);
+        }
     // Every farm mines its own kind into its own tray.
     Seconds(4.0f);
     for (Chunk* room : game()->chunks)

@@ -1,6 +1,7 @@
 // A headless world with the real player built from its template, the default resource table and a room.
 #pragma once
 #include <memory>
+#include "content/PlayerTemplates.h"
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
@@ -16,7 +17,6 @@
 #include "player/MoveCCModule.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
-#include "player/PlayerTemplates.h"
 #include "services/GameSettingsService.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"

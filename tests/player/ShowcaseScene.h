@@ -3,6 +3,8 @@
 #pragma once
 #include <cmath>
 #include <memory>
+#include "content/PlayerTemplates.h"
+#include "content/Prop.h"
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
@@ -11,8 +13,6 @@
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/FixedJoystick.h"
@@ -24,7 +24,6 @@
 #include "player/MoveCCModule.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
-#include "player/PlayerTemplates.h"
 #include "production/Storage.h"
 #include "services/GameSettingsService.h"
 #include "services/Umbrella.h"
@@ -63,19 +62,6 @@ private:
     float _t = 0;
 };
 
-inline glm::vec4 Rgb(unsigned rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
-}
-
-inline GameObject* Prop(Scene& scene, const char* name, MeshKind kind, glm::vec3 pos, glm::vec3 scale, unsigned color) {
-    GameObject* go = scene.CreateGameObject(name);
-    go->transform().SetPosition(pos);
-    go->transform().SetLocalScale(scale);
-    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), std::make_shared<Material>(Rgb(color), name));
-    return go;
-}
-
 struct Options {
     // Notes and coins handed over at once, the stick steering round a bend.
     bool carry = true;
@@ -108,22 +94,22 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver, const Options&
     GameObject* sun = scene.CreateGameObject("Sun");
     sun->transform().SetEulerAngles({50, -35, 0});
     sun->AddComponent<Light>();
-    GameObject* floor = Prop(scene, "Floor", MeshKind::Box, {0, -0.5f, 0}, {60, 1, 60}, 0xF3E9D8);
+    GameObject* floor = Prop(scene, "Floor", MeshKind::Box, {0, -0.5f, 0}, {60, 1, 60}, Hex(0xF3E9D8));
     floor->AddComponent<BoxCollider>();
-    Prop(scene, "Path", MeshKind::Box, {0, -0.48f, 0}, {4, 1, 60}, 0xE8D2B0);
+    Prop(scene, "Path", MeshKind::Box, {0, -0.48f, 0}, {4, 1, 60}, Hex(0xE8D2B0));
     // Floor tiles in two tones so walking reads as walking.
     for (int x = -3; x <= 3; ++x)
         for (int z = -3; z <= 3; ++z)
             if ((x + z) % 2 == 0)
                 Prop(scene, "Tile", MeshKind::Box, {static_cast<float>(x) * 4.0f, -0.49f, static_cast<float>(z) * 4.0f},
-                     {4, 1, 4}, 0xEADCC4);
+                     {4, 1, 4}, Hex(0xEADCC4));
     for (int i = 0; i < 6; ++i) {
         const float x = (i % 2 ? 1.0f : -1.0f) * 7.0f, z = -10.0f + 5.0f * static_cast<float>(i);
-        Prop(scene, "Rack", MeshKind::Box, {x, 0.7f, z}, {1.6f, 1.4f, 1.0f}, 0x6C8CD5);
-        Prop(scene, "Screen", MeshKind::Box, {x, 0.9f, z + (i % 2 ? -0.51f : 0.51f)}, {1.1f, 0.4f, 0.02f}, 0x7CF2C2);
+        Prop(scene, "Rack", MeshKind::Box, {x, 0.7f, z}, {1.6f, 1.4f, 1.0f}, Hex(0x6C8CD5));
+        Prop(scene, "Screen", MeshKind::Box, {x, 0.9f, z + (i % 2 ? -0.51f : 0.51f)}, {1.1f, 0.4f, 0.02f}, Hex(0x7CF2C2));
     }
-    Prop(scene, "Tree", MeshKind::Sphere, {-4, 1.2f, 9}, {1.8f, 1.8f, 1.8f}, 0x6BCB77);
-    Prop(scene, "Trunk", MeshKind::Cylinder, {-4, 0.3f, 9}, {0.3f, 0.6f, 0.3f}, 0x9C6B4E);
+    Prop(scene, "Tree", MeshKind::Sphere, {-4, 1.2f, 9}, {1.8f, 1.8f, 1.8f}, Hex(0x6BCB77));
+    Prop(scene, "Trunk", MeshKind::Cylinder, {-4, 0.3f, 9}, {0.3f, 0.6f, 0.3f}, Hex(0x9C6B4E));
 
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
@@ -167,7 +153,7 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver, const Options&
         zone->SetIsTrigger(true);
         zone->SetSize({2.8f, 2, 2.4f});
         zone->SetCenter({0, 1, 0});
-        Prop(scene, "Tray", MeshKind::Box, {0, 0.03f, 6}, {2.8f, 0.06f, 2.4f}, 0x4FB0C6);
+        Prop(scene, "Tray", MeshKind::Box, {0, 0.03f, 6}, {2.8f, 0.06f, 2.4f}, Hex(0x4FB0C6));
         go->SetActive(true);
         storage->SetData(nullptr);
         ListResources* t = systems->table.get();

@@ -32,6 +32,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsBodies;
+    friend class TriggerTracker;
     // Builds the shape in the object's local units (the world applies the object's scale).
     virtual btCollisionShape* CreateShape() const = 0;
 

@@ -65,6 +65,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsBodies;
     friend class SpringChain;
     void Changed();
 

@@ -64,6 +64,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsBodies;
     void Changed();
     glm::vec3 ToDelta(const glm::vec3& v, ForceMode mode, bool angular) const;
 

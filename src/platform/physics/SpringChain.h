@@ -36,6 +36,12 @@ public:
     Rigidbody* base = nullptr;
     std::vector<Link> links;
 
+    // Groups the spring-chain hinges between the given bodies into chains, one from each body
+    // that hangs on no chain, and marks the bodies the chains pose. A chain on the same base as
+    // one of `previous` carries its motion history over.
+    static std::vector<SpringChain> Group(const std::vector<HingeJoint*>& joints, const std::vector<Rigidbody*>& bodies,
+                                          const std::vector<SpringChain>& previous);
+
     // Re-reads spring, limit and mass settings from the joints and bodies (keeps the angles).
     void ReadSettings();
     void Step(float dt, const glm::vec3& gravity);

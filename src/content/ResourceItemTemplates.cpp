@@ -1,9 +1,8 @@
-#include "player/ResourceItemTemplates.h"
-#include <memory>
+#include "content/ResourceItemTemplates.h"
+#include "content/Prop.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
 #include "platform/GameObject.h"
-#include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Transform.h"
@@ -12,22 +11,6 @@
 #include "player/Resource3D.h"
 
 namespace {
-
-glm::vec4 Rgb(unsigned rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
-}
-
-GameObject* Part(Scene& scene, const char* name, Transform* parent, MeshKind kind, glm::vec3 pos, glm::vec3 scale,
-                 glm::vec4 color, float gloss) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    go->transform().SetLocalScale(scale);
-    auto material = std::make_shared<Material>(color, name);
-    material->glossiness = gloss;
-    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), material);
-    return go;
-}
 
 // The parts every item shares: a pick-up trigger, a body and a solid box for lying loose.
 Resource3D* ItemRoot(Scene& scene, Transform* parent, const std::string& name, glm::vec3 size, JumpSetting jump) {
@@ -55,12 +38,12 @@ Resource3D* ItemRoot(Scene& scene, Transform* parent, const std::string& name, g
 }  // namespace
 
 glm::vec4 ResourceItemTemplates::KindColor(const std::string& assetName) {
-    if (assetName == "Dollar") return Rgb(0x5DBB63);
-    if (assetName == "Exchange") return Rgb(0xF7931A);
-    if (assetName == "Ethereum") return Rgb(0x7B7FE0);
-    if (assetName == "Dogecoin") return Rgb(0xD9B64A);
-    if (assetName == "Supercoin") return Rgb(0xFF4FA3);
-    return Rgb(0xC0C0C0);
+    if (assetName == "Dollar") return Hex(0x5DBB63);
+    if (assetName == "Exchange") return Hex(0xF7931A);
+    if (assetName == "Ethereum") return Hex(0x7B7FE0);
+    if (assetName == "Dogecoin") return Hex(0xD9B64A);
+    if (assetName == "Supercoin") return Hex(0xFF4FA3);
+    return Hex(0xC0C0C0);
 }
 
 Template ResourceItemTemplates::Dollar() {
@@ -68,9 +51,9 @@ Template ResourceItemTemplates::Dollar() {
         Resource3D* item = ItemRoot(scene, parent, "Dollar", {0.72f, 0.12f, 0.42f}, JumpSetting(1.2f, 0.35f));
         Transform* t = &item->transform();
         const glm::vec4 green = KindColor("Dollar");
-        Part(scene, "Note", t, MeshKind::Box, {0, 0.05f, 0}, {0.72f, 0.12f, 0.42f}, green, 0.15f);
-        Part(scene, "Band", t, MeshKind::Box, {0, 0.05f, 0}, {0.16f, 0.125f, 0.43f}, Rgb(0xEAF7D9), 0.1f);
-        Part(scene, "Seal", t, MeshKind::Coin, {0.22f, 0.112f, 0}, {0.14f, 0.2f, 0.14f}, Rgb(0x2F7D3A), 0.2f);
+        Prop(scene, "Note", MeshKind::Box, {0, 0.05f, 0}, {0.72f, 0.12f, 0.42f}, green, t, 0.15f);
+        Prop(scene, "Band", MeshKind::Box, {0, 0.05f, 0}, {0.16f, 0.125f, 0.43f}, Hex(0xEAF7D9), t, 0.1f);
+        Prop(scene, "Seal", MeshKind::Coin, {0.22f, 0.112f, 0}, {0.14f, 0.2f, 0.14f}, Hex(0x2F7D3A), t, 0.2f);
         item->gameObject().SetActive(true);
         return &item->gameObject();
     };
@@ -80,10 +63,10 @@ Template ResourceItemTemplates::Coin(const std::string& name, glm::vec4 color) {
     return [name, color](Scene& scene, Transform* parent) -> GameObject* {
         Resource3D* item = ItemRoot(scene, parent, name, {0.6f, 0.14f, 0.6f}, JumpSetting(1.4f, 0.35f));
         Transform* t = &item->transform();
-        Part(scene, "Coin", t, MeshKind::Coin, {0, 0.06f, 0}, {0.6f, 1.0f, 0.6f}, color, 0.75f);
+        Prop(scene, "Coin", MeshKind::Coin, {0, 0.06f, 0}, {0.6f, 1.0f, 0.6f}, color, t, 0.75f);
         // A darker inner face reads as a minted rim from above.
         const glm::vec4 inner(color.x * 0.78f, color.y * 0.78f, color.z * 0.78f, 1.0f);
-        Part(scene, "Face", t, MeshKind::Coin, {0, 0.063f, 0}, {0.42f, 1.06f, 0.42f}, inner, 0.6f);
+        Prop(scene, "Face", MeshKind::Coin, {0, 0.063f, 0}, {0.42f, 1.06f, 0.42f}, inner, t, 0.6f);
         item->gameObject().SetActive(true);
         return &item->gameObject();
     };
@@ -94,9 +77,9 @@ Template ResourceItemTemplates::SuperCoin() {
         Resource3D* item = ItemRoot(scene, parent, "Supercoin", {1.1f, 0.26f, 1.1f}, JumpSetting(1.8f, 0.45f));
         Transform* t = &item->transform();
         const glm::vec4 pink = KindColor("Supercoin");
-        GameObject* coin = Part(scene, "Coin", t, MeshKind::Coin, {0, 0.12f, 0}, {1.1f, 2.4f, 1.1f}, pink, 0.95f);
+        GameObject* coin = Prop(scene, "Coin", MeshKind::Coin, {0, 0.12f, 0}, {1.1f, 2.4f, 1.1f}, pink, t, 0.95f);
         coin->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.1f, 0.22f);
-        GameObject* star = Part(scene, "Star", t, MeshKind::Coin, {0, 0.15f, 0}, {0.6f, 2.5f, 0.6f}, Rgb(0xFFE36E), 0.95f);
+        GameObject* star = Prop(scene, "Star", MeshKind::Coin, {0, 0.15f, 0}, {0.6f, 2.5f, 0.6f}, Hex(0xFFE36E), t, 0.95f);
         star->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.5f, 0.42f, 0.1f);
         GameObject* shine = scene.CreateGameObject("Shine", t);
         shine->transform().SetLocalPosition({0, 0.3f, 0});

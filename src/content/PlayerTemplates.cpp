@@ -1,11 +1,13 @@
-#include "player/PlayerTemplates.h"
+#include "content/PlayerTemplates.h"
+#include <limits>
 #include <memory>
+#include "content/Prop.h"
+#include "content/ResourceItemTemplates.h"
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
@@ -29,28 +31,14 @@
 #include "player/PlayerArrow.h"
 #include "player/PlayerController.h"
 #include "player/PlayerProgress.h"
-#include "player/ResourceItemTemplates.h"
 #include "player/StackCountView.h"
 #include "player/StackCounter.h"
 #include "player/TriggerModule.h"
 
 namespace {
 
-glm::vec4 Rgb(unsigned rgb, float a = 1.0f) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, a};
-}
-
-GameObject* Part(Scene& scene, const char* name, Transform* parent, MeshKind kind, glm::vec3 pos, glm::vec3 scale,
-                 glm::vec4 color, float gloss = 0.25f) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    go->transform().SetLocalScale(scale);
-    auto material = std::make_shared<Material>(color, name);
-    material->glossiness = gloss;
-    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), material);
-    return go;
-}
+// The figure and its head bar are a touch glossier than the props around them.
+constexpr float kFigureGloss = 0.25f;
 
 Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 pos) {
     GameObject* go = scene.CreateGameObject(name, parent);
@@ -59,7 +47,7 @@ Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 po
 }
 
 Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int visible, float spacing) {
-    return [make, visible, spacing](Scene& s, Transform* parent) {
+    return [make = std::move(make), visible, spacing](Scene& s, Transform* parent) {
         GameObject* go = s.CreateGameObject("Column", parent);
         go->SetActive(false);
         JointStackColumn* column = make(go);
@@ -71,7 +59,7 @@ Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int 
         auto* counter = label->AddComponent<StackCounter>();
         auto* text = label->AddComponent<TextMesh>();
         text->characterSize = 0.32f;
-        text->color = Rgb(0xFFF6D5);
+        text->color = Hex(0xFFF6D5);
         counter->tmpCounter = text;
         counter->height = 0.35f;
         counter->moveUpDuration = 0.15f;
@@ -84,7 +72,7 @@ Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int 
 
 Template CryptoColumnTemplate(std::vector<Resource*> kinds, int visible, float spacing) {
     return ColumnTemplate(
-        [kinds](GameObject* go) {
+        [kinds = std::move(kinds)](GameObject* go) {
             auto* c = go->AddComponent<CryptoColumn>();
             c->targetResources = kinds;
             c->capacity = 20;
@@ -98,8 +86,8 @@ Template DollarColumnTemplate(Resource* dollar, int visible, float spacing) {
         [dollar](GameObject* go) {
             auto* c = go->AddComponent<DollarColumn>();
             c->targetResource = dollar;
-            // Dollars are limited by nothing but the wallet.
-            c->capacity = 1e9f;
+            // Dollars are limited by nothing but the wallet, which holds an int.
+            c->capacity = static_cast<float>(std::numeric_limits<int>::max());
             return static_cast<JointStackColumn*>(c);
         },
         visible, spacing);
@@ -133,7 +121,7 @@ MoneyDisplay* PlayerTemplates::BuildMoneyDisplay(Scene& scene, Transform* canvas
         crt->SetAnchorPoint({0, 1}, {0, 0}, {300, 96});
         auto* bg = counter->AddComponent<Image>();
         bg->sprite = Sprite::Named("counter", SpriteShape::RoundedRectangle, 48);
-        bg->color = Rgb(0x1D3557, 0.8f);
+        bg->color = Hex(0x1D3557, 0.8f);
         GameObject* icon = s.CreateGameObject("Icon", &counter->transform());
         icon->AddComponent<RectTransform>()->SetAnchorPoint({0, 0.5f}, {14, 0}, {72, 72});
         auto* iconImage = icon->AddComponent<Image>();
@@ -143,7 +131,7 @@ MoneyDisplay* PlayerTemplates::BuildMoneyDisplay(Scene& scene, Transform* canvas
         text->fontSize = 56;
         text->bold = true;
         text->alignment = TextAnchor::MiddleLeft;
-        text->color = Rgb(0xFFFFFF);
+        text->color = Hex(0xFFFFFF);
         auto* money = counter->AddComponent<CanvasMoney>();
         money->moneyImage = iconImage;
         money->tbMoneyCount = text;
@@ -177,25 +165,25 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     auto* figure = visual->AddComponent<FigureAnimator>();
     figure->animator = animator;
     Transform* vt = &visual->transform();
-    const glm::vec4 shirt = Rgb(0x3D7DD8), pants = Rgb(0x2B3A55), skin = Rgb(0xF2C29B), cap = Rgb(0xEE6C4D);
+    const glm::vec4 shirt = Hex(0x3D7DD8), pants = Hex(0x2B3A55), skin = Hex(0xF2C29B), cap = Hex(0xEE6C4D);
     Transform* leftLeg = Pivot(scene, "LeftLeg", vt, {-0.15f, 0.72f, 0});
-    Part(scene, "Leg", leftLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.25f, 0.36f, 0.25f}, pants);
+    Prop(scene, "Leg", MeshKind::Capsule, {0, -0.34f, 0}, {0.25f, 0.36f, 0.25f}, pants, leftLeg, kFigureGloss);
     Transform* rightLeg = Pivot(scene, "RightLeg", vt, {0.15f, 0.72f, 0});
-    Part(scene, "Leg", rightLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.25f, 0.36f, 0.25f}, pants);
+    Prop(scene, "Leg", MeshKind::Capsule, {0, -0.34f, 0}, {0.25f, 0.36f, 0.25f}, pants, rightLeg, kFigureGloss);
     Transform* body = Pivot(scene, "Body", vt, {0, 0, 0});
-    Part(scene, "Torso", body, MeshKind::Capsule, {0, 1.02f, 0}, {0.62f, 0.4f, 0.46f}, shirt);
-    Part(scene, "Head", body, MeshKind::Sphere, {0, 1.6f, 0}, {0.48f, 0.48f, 0.48f}, skin);
-    Part(scene, "Cap", body, MeshKind::Sphere, {0, 1.73f, -0.02f}, {0.51f, 0.28f, 0.51f}, cap);
-    Part(scene, "Visor", body, MeshKind::Box, {0, 1.7f, 0.24f}, {0.36f, 0.05f, 0.22f}, cap);
-    Part(scene, "Eyes", body, MeshKind::Box, {0, 1.62f, 0.22f}, {0.26f, 0.06f, 0.04f}, Rgb(0x22223B));
-    Part(scene, "Backpack", body, MeshKind::Box, {0, 1.0f, -0.28f}, {0.48f, 0.5f, 0.16f}, Rgb(0x8D6E63));
+    Prop(scene, "Torso", MeshKind::Capsule, {0, 1.02f, 0}, {0.62f, 0.4f, 0.46f}, shirt, body, kFigureGloss);
+    Prop(scene, "Head", MeshKind::Sphere, {0, 1.6f, 0}, {0.48f, 0.48f, 0.48f}, skin, body, kFigureGloss);
+    Prop(scene, "Cap", MeshKind::Sphere, {0, 1.73f, -0.02f}, {0.51f, 0.28f, 0.51f}, cap, body, kFigureGloss);
+    Prop(scene, "Visor", MeshKind::Box, {0, 1.7f, 0.24f}, {0.36f, 0.05f, 0.22f}, cap, body, kFigureGloss);
+    Prop(scene, "Eyes", MeshKind::Box, {0, 1.62f, 0.22f}, {0.26f, 0.06f, 0.04f}, Hex(0x22223B), body, kFigureGloss);
+    Prop(scene, "Backpack", MeshKind::Box, {0, 1.0f, -0.28f}, {0.48f, 0.5f, 0.16f}, Hex(0x8D6E63), body, kFigureGloss);
     Transform* leftArm = Pivot(scene, "LeftArm", body, {-0.39f, 1.3f, 0});
-    Part(scene, "Arm", leftArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt);
-    Part(scene, "Hand", leftArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin);
+    Prop(scene, "Arm", MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt, leftArm, kFigureGloss);
+    Prop(scene, "Hand", MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin, leftArm, kFigureGloss);
     Transform* rightArm = Pivot(scene, "RightArm", body, {0.39f, 1.3f, 0});
-    Part(scene, "Arm", rightArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt);
-    Part(scene, "Hand", rightArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin);
-    GameObject* board = Part(scene, "Board", vt, MeshKind::Box, {0, 0.04f, 0}, {0.7f, 0.08f, 1.7f}, Rgb(0xFFD166), 0.6f);
+    Prop(scene, "Arm", MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt, rightArm, kFigureGloss);
+    Prop(scene, "Hand", MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin, rightArm, kFigureGloss);
+    GameObject* board = Prop(scene, "Board", MeshKind::Box, {0, 0.04f, 0}, {0.7f, 0.08f, 1.7f}, Hex(0xFFD166), vt, 0.6f);
     board->SetActive(false);
     figure->body = body;
     figure->leftArm = leftArm;
@@ -233,11 +221,11 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     // Flat on the floor ahead of the feet: a head and a shaft, bright enough to read over any tile.
     GameObject* arrowVisual = scene.CreateGameObject("ArrowVisual", &arrowObject->transform());
     arrowVisual->transform().SetLocalPosition({0, 0.06f, 1.5f});
-    GameObject* head = Part(scene, "Head", &arrowVisual->transform(), MeshKind::Cone, {0, 0, 0.35f}, {0.8f, 0.7f, 0.08f},
-                            Rgb(0xFFE45C), 0.5f);
+    GameObject* head = Prop(scene, "Head", MeshKind::Cone, {0, 0, 0.35f}, {0.8f, 0.7f, 0.08f}, Hex(0xFFE45C),
+                            &arrowVisual->transform(), 0.5f);
     head->transform().SetLocalEulerAngles({90, 0, 0});
-    GameObject* shaft = Part(scene, "Shaft", &arrowVisual->transform(), MeshKind::Box, {0, 0, -0.25f}, {0.28f, 0.06f, 0.6f},
-                             Rgb(0xFFE45C), 0.5f);
+    GameObject* shaft = Prop(scene, "Shaft", MeshKind::Box, {0, 0, -0.25f}, {0.28f, 0.06f, 0.6f}, Hex(0xFFE45C),
+                             &arrowVisual->transform(), 0.5f);
     for (GameObject* part : {head, shaft})
         part->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.3f, 0.05f);
     arrowVisual->SetActive(false);
@@ -253,8 +241,10 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     auto* progress = bar->AddComponent<PlayerProgress>();
     progress->progressbarModule.image = barImage;
     progress->fillSpeed = 1.0f;
-    GameObject* frame = Part(scene, "Frame", &bar->transform(), MeshKind::Quad, {0, 0, 0}, {1.1f, 0.2f, 1}, Rgb(0x1D3557));
-    GameObject* fill = Part(scene, "Fill", &frame->transform(), MeshKind::Quad, {0, 0, -0.01f}, {1.0f, 0.7f, 1}, Rgb(0x8BE37C));
+    GameObject* frame = Prop(scene, "Frame", MeshKind::Quad, {0, 0, 0}, {1.1f, 0.2f, 1}, Hex(0x1D3557), &bar->transform(),
+                             kFigureGloss);
+    GameObject* fill = Prop(scene, "Fill", MeshKind::Quad, {0, 0, -0.01f}, {1.0f, 0.7f, 1}, Hex(0x8BE37C),
+                            &frame->transform(), kFigureGloss);
     fill->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.2f, 0.35f, 0.15f);
     auto* barView = bar->AddComponent<HeadBarView>();
     barView->image = barImage;
