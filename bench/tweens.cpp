@@ -15,7 +15,9 @@ std::atomic<long long> g_news{0};
 bool g_counting = false;
 }  // namespace
 
-// Counts every allocation while a measured frame runs.
+// Counts every allocation while a measured frame runs. Malloc pairs with free throughout; GCC, seeing
+// through an inlined delete but not the new, takes that free for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (g_counting) g_news.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

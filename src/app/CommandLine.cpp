@@ -15,6 +15,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SaveTool.h"
 #include "app/SettingsTool.h"
+#include "app/SoundsTool.h"
 #include "services/GameSettingsLoader.h"
 #include "app/WindowOptions.h"
 #include "platform/Application.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart) {
+int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart, const std::string& audioOut) {
+    if (!StartAudioOut(audioOut)) return 2;
     Scene scene;
     Scene::SetCurrent(&scene);
     {
@@ -38,7 +40,7 @@ int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart) {
         Application::Quit();
     }
     Scene::SetCurrent(nullptr);
-    return 0;
+    return FinishAudioOut(audioOut) ? 0 : 1;
 }
 
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
@@ -50,7 +52,8 @@ constexpr const char* kTools =
     "  coinstack settings dump [--settings-url URL] [--data-dir DIR] [--local FILE]\n"
     "                                               the merged settings the game would play with\n"
     "  coinstack save inspect FILE                  a save file as JSON\n"
-    "  coinstack save convert IN OUT                read a save and write it back\n";
+    "  coinstack save convert IN OUT                read a save and write it back\n"
+    "  coinstack sounds export DIR                  write the game's sounds as WAV files\n";
 
 // A whole number in [low, high], said in plain words when the value is not one.
 CLI::Validator WholeNumber(long long low, long long high) {
@@ -82,9 +85,11 @@ int RunCommandLine(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "settings")
         return RunSettingsTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::string(argv[1]) == "sounds")
+        return RunSoundsTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && argv[1][0] != '-') {
         std::fprintf(stderr,
-                     "coinstack: unknown command '%s'. The tools are 'coinstack settings' and 'coinstack save';\n"
+                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save' and 'coinstack sounds';\n"
                      "'coinstack --help' lists them with the game's options.\n",
                      argv[1]);
         return 2;
@@ -103,6 +108,8 @@ int RunCommandLine(int argc, char** argv) {
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
+    app.add_option("--audio-out", script.audioOutPath,
+                   "Write the run's sound as a WAV file (48 kHz, stereo, 16-bit), mixed in game time (with --headless)");
     std::string clockText;
     app.add_option("--clock", clockText,
                    "Start the game's clock here in a headless run (local time; saves are stamped and offline "
@@ -144,6 +151,10 @@ int RunCommandLine(int argc, char** argv) {
         window.height = static_cast<int>(std::lround(window.width * static_cast<double>(kDefaultHeight) / kDefaultWidth));
     if (heightOption->count() > 0 && widthOption->count() == 0)
         window.width = static_cast<int>(std::lround(window.height * static_cast<double>(kDefaultWidth) / kDefaultHeight));
+    if (!script.audioOutPath.empty() && !headless) {
+        std::fprintf(stderr, "coinstack: --audio-out needs --headless (the window plays its sound on the audio device)\n");
+        return 2;
+    }
     if (!clockText.empty()) {
         if (!headless) {
             std::fprintf(stderr, "coinstack: --clock needs --headless\n");
@@ -174,7 +185,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunHeadlessScript(script);
     }
-    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock);
+    if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock, script.audioOutPath);
     window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
     window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
     if (GameRuntime::HasWorldBuilder())

@@ -9,6 +9,8 @@
 #include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
 #include "services/Umbrella.h"
@@ -21,6 +23,10 @@ std::vector<std::string> g_settingsWarnings;
 constexpr int kPhysicsOrder = 0;
 constexpr int kFixedTweenOrder = 10;
 constexpr int kFrameTweenOrder = 10;
+// The crowd walks before frame tweens, so a tween that follows a walker sees where it is now.
+constexpr int kNavigationOrder = 5;
+// After everything that may start a sound this frame.
+constexpr int kAudioOrder = 100;
 }  // namespace
 
 GameSystems::GameSystems(FrameDriver& driver) : _driver(&driver) {}
@@ -40,6 +46,8 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
     auto* systems = root->AddComponent<GameSystems>(driver);
     systems->_physics = std::make_unique<PhysicsWorld>(scene);
     PhysicsWorld* world = systems->_physics.get();
+    systems->_navigation = std::make_unique<NavMesh>(scene);
+    NavMesh* navigation = systems->_navigation.get();
     Ref<GameSystems> alive = systems;
     systems->_hooks.push_back(driver.AddFixedHook(
         [world, alive](float dt) {
@@ -47,10 +55,18 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
         },
         kPhysicsOrder));
     systems->_hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, kFixedTweenOrder));
+    systems->_hooks.push_back(driver.AddFrameHook(
+        [navigation, alive](float dt, float) {
+            if (alive) navigation->Update(dt);
+        },
+        kNavigationOrder));
     systems->_hooks.push_back(
         driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
     // An advertisement plays on real time: it goes on while the game's clock stands still.
     systems->_hooks.push_back(driver.AddFrameHook([](float, float unscaled) { Umbrella::Ads().Update(unscaled); }));
+    // Without a device pulling the mix (headless runs), each frame mixes its own length of time.
+    systems->_hooks.push_back(
+        driver.AddFrameHook([](float, float unscaled) { AudioEngine::AdvanceGameTime(unscaled); }, kAudioOrder));
     if (g_worldBuilder) g_worldBuilder(scene);
     return systems;
 }

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/FrameDriver.h"
 
+class NavMesh;
 class PhysicsWorld;
 class Scene;
 
@@ -27,11 +28,13 @@ public:
     void OnDestroy() override;
 
     PhysicsWorld& physics() const { return *_physics; }
+    NavMesh& navigation() const { return *_navigation; }
 
 private:
     friend class GameRuntime;
     FrameDriver* _driver;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<NavMesh> _navigation;
     std::vector<FrameDriver::HookId> _hooks;
 };
 

@@ -30,6 +30,9 @@
 #include "world/Building.h"
 #include "world/Chunk.h"
 #include "world/WorldState.h"
+#include "workers/Slave.h"
+#include "workers/SlaveHouse.h"
+#include "platform/navigation/NavMeshAgent.h"
 
 namespace {
 
@@ -49,10 +52,10 @@ std::string BuildingKey(const Building& b) {
     return parent ? parent->gameObject().name + "/" + b.gameObject().name : b.gameObject().name;
 }
 
-nlohmann::json KindCounts(const std::vector<StorableItem*>& items) {
+nlohmann::json KindCounts(const std::vector<ResourceCount>& held) {
     std::map<std::string, int> counts;
-    for (const StorableItem* item : items)
-        if (item && item->GetResource()) ++counts[item->GetResource()->name];
+    for (const ResourceCount& c : held)
+        if (c.resource) counts[c.resource->name] += c.count;
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, count] : counts) out[name] = count;
     return out;
@@ -87,6 +90,7 @@ GameScenarioHost::~GameScenarioHost() {
     ScenarioDump::RemoveSection("wallet");
     ScenarioDump::RemoveSection("world");
     ScenarioDump::RemoveSection("events");
+    ScenarioDump::RemoveSection("bots");
     if (!Application::isQuitRequested()) Application::Quit();
     TweenEngine::KillAll();
     _scene.reset();
@@ -176,9 +180,10 @@ void GameScenarioHost::RegisterDumpSections() {
                                 {"price", b->CurrentPrice()}, {"open", b->IsOpen()}, {"bought", b->IsActive()}};
             if (const auto* farm = dynamic_cast<const Farm*>(b)) {
                 if (const Storage* s = farm->_storage) {
+                    // Every unit held, the counted ones past the items on show included.
                     j["storage"] = {{"capacity", s->StorageCapacity()},
-                                    {"count", static_cast<int>(s->Resources.size())},
-                                    {"items", KindCounts(s->Resources)}};
+                                    {"count", s->StoredCount()},
+                                    {"items", KindCounts(s->ResourceCounts())}};
                 }
                 if (const OfflineResourceGenerator* off = farm->offlineResourceGenerator)
                     j["offlineGenerated"] = off->LastGeneratedCount();
@@ -187,6 +192,49 @@ void GameScenarioHost::RegisterDumpSections() {
         }
         out["buildings"] = buildings;
         out["storages"] = WorldState::Storages(*_scene);
+        return out;
+    });
+    // The workers, keyed by house and name ("Room0/WorkerHouse/Worker1"), hired or not.
+    ScenarioDump::AddSection("bots", [this] {
+        nlohmann::json out = nlohmann::json::object();
+        for (const SlaveHouse* house : _scene->FindObjectsOfType<SlaveHouse>(true)) {
+            if (!house) continue;
+            const Storage* storage = house->SlaveStorage();
+            for (const Slave* s : house->slaves) {
+                if (!s) continue;
+                const glm::vec3 at = s->transform().position();
+                nlohmann::json carried = nlohmann::json::object();
+                int total = 0;
+                for (const ResourceCount& c : s->CarriedResources())
+                    if (c.resource) {
+                        carried[c.resource->name] = c.count;
+                        total += c.count;
+                    }
+                const SlaveBehaviorInstruction* b = s->slaveBehaviorInstruction.get();
+                const NavMeshAgent* agent = s->moveModule.navMeshAgent.Get();
+                NavMesh* nav = NavMesh::Of(*_scene);
+                // Standing on walkable ground (hidden, unhired workers stand at their resting spot).
+                const bool onMesh = nav && nav->SamplePosition(at, 0.2f, nullptr);
+                out[BuildingKey(*house) + "/" + s->gameObject().name] = {
+                    {"level", s->CurrentLevel()},
+                    {"hired", s->IsHired()},
+                    {"available", s->AvaibleToBuy},
+                    {"price", s->CurrentPrice()},
+                    {"position", {at.x, at.y, at.z}},
+                    {"state", b ? SlaveBehaviorStateName(b->State()) : "idle"},
+                    {"carried", carried},
+                    {"carriedTotal", total},
+                    {"limit", s->MaxCountResources()},
+                    {"speed", agent ? agent->speed : 0.0f},
+                    {"delivered", b ? b->Delivered() : 0},
+                    {"giveUps", b ? b->GiveUps() : 0},
+                    {"onMesh", onMesh}};
+            }
+            if (storage)
+                out[BuildingKey(*house) + "/storage"] = {{"capacity", storage->StorageCapacity()},
+                                                         {"count", storage->StoredCount()},
+                                                         {"items", KindCounts(storage->ResourceCounts())}};
+        }
         return out;
     });
 }

@@ -20,7 +20,11 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/ScreenCapture.h"
 #include "platform/UrlOpener.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -105,6 +109,15 @@ bool GameWindow::Open(std::string& error) {
         return false;
     }
     _sdlStarted = true;
+    // Sound on the desktop's device (or SDL's silent one); without either the game plays silent.
+    std::string soundProblem;
+    if (AudioEngine::OpenDevice(soundProblem))
+        Log::Write(LogLevel::Info, fmt::format("sound: {} driver", AudioEngine::DeviceDriver()));
+    else
+        Log::Notice(LogLevel::Warning, fmt::format("sound: {}; the game plays silent", soundProblem));
+    // A controller's stick walks, its face button taps, its motors carry the haptic pulses.
+    if (_controllers.Start())
+        Haptics::SetRumble([this](float low, float high, int ms) { return _controllers.Rumble(low, high, ms); });
     // Links go to the desktop's browser or mail client (SDL starts it without a shell).
     UrlOpener::SetHandler([](const std::string& url, std::string& failure) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -160,6 +173,9 @@ void GameWindow::Close() {
     _window = nullptr;
     if (_sdlStarted) {
         UrlOpener::SetHandler(nullptr);
+        Haptics::SetRumble(nullptr);
+        _controllers.Stop();
+        AudioEngine::CloseDevice();
         SDL_Quit();
     }
     _sdlStarted = false;
@@ -198,6 +214,11 @@ void GameWindow::PointerUp(glm::vec2 windowPixel) {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    if (_controllers.HandleEvent(e)) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERAXISMOTION) _controllerInUse = true;
+        return;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) _controllerInUse = false;
     const bool imguiTook = _presenter && _presenter->ProcessEvent(e);
     switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
@@ -250,9 +271,18 @@ void GameWindow::FeedKeys() {
     FixedJoystick* j = Joystick();
     if (!j) return;
     const auto held = [](Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); };
-    const glm::vec2 axis(static_cast<float>(held(Key::D, Key::RightArrow)) - static_cast<float>(held(Key::A, Key::LeftArrow)),
-                         static_cast<float>(held(Key::W, Key::UpArrow)) - static_cast<float>(held(Key::S, Key::DownArrow)));
+    glm::vec2 axis(static_cast<float>(held(Key::D, Key::RightArrow)) - static_cast<float>(held(Key::A, Key::LeftArrow)),
+                   static_cast<float>(held(Key::W, Key::UpArrow)) - static_cast<float>(held(Key::S, Key::DownArrow)));
+    // The controller's stick is a second pair of movement keys, with the push's strength.
+    if (axis == glm::vec2(0.0f)) axis = _controllers.LeftStick();
     j->SetKeyAxis(axis);
+}
+
+void GameWindow::FeedController() {
+    if (!_scene) return;
+    if (const int step = _controllers.TakeFocusStep()) _focus.Move(*_scene, step);
+    if (_controllers.TakeFacePress()) _focus.Press(*_scene);
+    if (_controllerInUse) _focus.Refresh(*_scene);
 }
 
 void GameWindow::DrawFrame() {
@@ -260,20 +290,33 @@ void GameWindow::DrawFrame() {
     SDL_GetWindowSize(_window, &w, &h);
     SDL_GL_GetDrawableSize(_window, &_drawable.x, &_drawable.y);
     _area = WindowLayout::Letterbox(w, h, aspect());
+    Screen::SetSize(_drawable.x, _drawable.y);
+    ApplyScreenSleep();
     FixedJoystick* j = Joystick();
     if (j) LayoutJoystick(*j);
     const Button* pressed = _pointer.pressedButton();
+    // With the controller in hand, the button its face button would press is drawn held.
+    if (!pressed && _controllerInUse) pressed = _focus.focused();
     _presenter->Draw(*_scene, _drawable, glm::ivec4(_area.x, _area.y, _area.width, _area.height), j,
                      pressed ? &pressed->gameObject() : nullptr);
 }
 
-bool GameWindow::CaptureTo(const std::filesystem::path& path) {
+void GameWindow::ApplyScreenSleep() {
+    const bool neverSleep = Screen::sleepTimeout() == SleepTimeout::NeverSleep;
+    if (neverSleep == _screenSaverOff) return;
+    _screenSaverOff = neverSleep;
+    if (neverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool GameWindow::CaptureTo(const std::filesystem::path& path, std::string* why) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(_drawable.x) * static_cast<std::size_t>(_drawable.y) * 4);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, _drawable.x, _drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     std::string error;
     if (!Screenshot::WritePng(path, _drawable.x, _drawable.y, pixels, error)) {
         Log::Notice(LogLevel::Error, error);
+        if (why) *why = error;
         return false;
     }
     Log::Notice(LogLevel::Info, fmt::format("screenshot written: {}", path.string()));
@@ -319,7 +362,9 @@ int GameWindow::Run() {
     auto warmStart = start;
     double warmCpu = startCpu;
     int exitCode = 0;
-    _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
+    // Kept only when asked for: a list growing every frame of a long session has no end.
+    const bool recordFrameTimes = !_options.frameTimesPath.empty();
+    if (recordFrameTimes) _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
     while (!Application::isQuitRequested()) {
         const auto frameStart = Clock::now();
         SDL_Event e;
@@ -327,6 +372,12 @@ int GameWindow::Run() {
         if (g_signalled) Application::Quit();
         if (Application::isQuitRequested()) break;
         FeedKeys();
+        FeedController();
+        // A paused app stops pulling sound too; it picks up where it was.
+        if (Application::isPaused() != _audioPaused) {
+            _audioPaused = Application::isPaused();
+            AudioEngine::SetDevicePaused(_audioPaused);
+        }
         // A screenshot run steps game time exactly, so the same build draws the same picture.
         float dt = std::chrono::duration<float>(frameStart - last).count();
         if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
@@ -344,14 +395,20 @@ int GameWindow::Run() {
             DrawFrame();
             if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
             if (_screenshotRequested) {
-                CaptureTo(Screenshot::NextPath(DataFolder::Path() / "Screenshots", _drawable.x, _drawable.y,
-                                               _scene->roots().empty() ? "Game" : "Game"));
+                CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
                 _screenshotRequested = false;
+            }
+            // Shots the game asked for (its screenshot key) show the frame just drawn.
+            for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
+                std::string why;
+                const bool ok = CaptureTo(r.path, &why);
+                if (r.done) r.done(ok, ok ? r.path.string() : why);
             }
             SDL_GL_SwapWindow(_window);
         }
-        _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
-        if (_frameMs.size() == kWarmUpFrames) {
+        if (recordFrameTimes)
+            _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+        if (static_cast<std::size_t>(_frame) == kWarmUpFrames) {
             warmStart = Clock::now();
             warmCpu = CpuSeconds();
         }
@@ -369,7 +426,7 @@ int GameWindow::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    const bool warmed = _frameMs.size() > kWarmUpFrames;
+    const bool warmed = static_cast<std::size_t>(_frame) > kWarmUpFrames;
     _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? warmStart : start)).count();
     _cpuSeconds = CpuSeconds() - (warmed ? warmCpu : startCpu);
     Application::Quit();

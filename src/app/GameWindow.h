@@ -10,6 +10,8 @@
 #include "app/WindowLifecycle.h"
 #include "app/WindowOptions.h"
 #include "platform/Ref.h"
+#include "platform/input/ControllerFocus.h"
+#include "platform/input/GameControllers.h"
 #include "platform/input/PointerRouter.h"
 
 class Scene;
@@ -45,10 +47,14 @@ private:
     void PointerMove(glm::vec2 windowPixel);
     void PointerUp(glm::vec2 windowPixel);
     void FeedKeys();
+    // The controller's face and pad buttons: press and move the focused button.
+    void FeedController();
     FixedJoystick* Joystick();
     void LayoutJoystick(FixedJoystick& j);
     void DrawFrame();
-    bool CaptureTo(const std::filesystem::path& path);
+    // False with the reason (also logged) when the frame could not be written.
+    bool CaptureTo(const std::filesystem::path& path, std::string* why = nullptr);
+    void ApplyScreenSleep();
     void WriteFrameTimes();
 
     WindowOptions _options;
@@ -62,8 +68,15 @@ private:
     glm::ivec2 _drawable{0};
     Ref<FixedJoystick> _joystick;
     PointerRouter _pointer;
+    GameControllers _controllers;
+    ControllerFocus _focus;
+    // The controller was used last (its focus is drawn); a mouse or key use ends it.
+    bool _controllerInUse = false;
+    bool _audioPaused = false;
     WindowLifecycle _lifecycle;
     bool _screenshotRequested = false;
+    // SDL starts with the screen saver off.
+    bool _screenSaverOff = true;
     long long _frame = 0;
     std::vector<float> _frameMs;
     double _cpuSeconds = 0;

@@ -26,7 +26,7 @@ std::string OutOfRange(const char* field, int value, int low, int high) {
 }  // namespace
 
 std::optional<DateTime> HeadlessClock::Parse(std::string_view text, std::string& why) {
-    const std::string quoted = "'" + std::string(text) + "'";
+    const std::string quoted = std::string("'").append(text).append("'");
     // Fixed positions: the separators must be exactly where the form puts them.
     constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
     bool shaped = text.size() == kShape.size();

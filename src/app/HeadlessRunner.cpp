@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include "app/HeadlessClock.h"
@@ -17,7 +18,10 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UrlOpener.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
+#include "screens/AudioSettings.h"
 #include "screens/PanelBase.h"
 
 namespace {
@@ -68,6 +72,33 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
             list.push_back({{"path", b->gameObject().Path()}, {"pressable", b->IsPressable()}});
         return list;
     });
+    // What is sounding now and what the switches say.
+    ScenarioDump::AddSection("audio", [] {
+        nlohmann::json j;
+        if (const AudioSettings* a = AudioSettings::Instance())
+            j["settings"] = {{"music", a->IsMusicOn()},
+                             {"sounds", a->IsSoundsOn()},
+                             {"haptics", a->IsHapticOn()},
+                             {"ready", a->AvaibleToPlaySounds}};
+        const AudioMixer& mixer = AudioEngine::Mixer();
+        j["snapshot"] = mixer.CurrentSnapshot();
+        nlohmann::json buses = nlohmann::json::object();
+        for (int b = 0; b < mixer.BusCount(); ++b)
+            buses[mixer.BusName(b)] = std::round(static_cast<double>(mixer.BusGain(b)) * 1000.0) / 1000.0;
+        j["buses"] = buses;
+        nlohmann::json voices = nlohmann::json::array();
+        for (const AudioMixer::VoiceInfo& v : mixer.Voices())
+            voices.push_back({{"clip", v.clip}, {"bus", v.bus}, {"paused", v.paused}, {"loop", v.loop}});
+        j["voices"] = voices;
+        return j;
+    });
+    // The last pulses the haptics device was asked for (felt through a controller or only recorded).
+    ScenarioDump::AddSection("haptics", [] {
+        nlohmann::json recent = nlohmann::json::array();
+        for (const HapticPulse& p : Haptics::Recent())
+            recent.push_back({{"kind", HapticFeedbackName(p.kind)}, {"time", std::round(static_cast<double>(p.time) * 1000.0) / 1000.0}, {"frame", p.frame}, {"rumbled", p.rumbled}});
+        return nlohmann::json{{"enabled", Haptics::enabled()}, {"count", Haptics::PulseCount()}, {"recent", recent}};
+    });
     ScenarioDump::AddSection("panels", [&host] {
         nlohmann::json list = nlohmann::json::array();
         for (PanelBase* p : host.scene().FindObjectsOfType<PanelBase>(true))
@@ -79,6 +110,20 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
 }  // namespace
 
 void SetScenarioHostFactory(ScenarioHostFactory factory) { Factory() = std::move(factory); }
+
+bool StartAudioOut(const std::string& path) {
+    if (path.empty()) return true;
+    std::string error;
+    if (AudioEngine::StartRecording(path, error)) return true;
+    std::fprintf(stderr, "coinstack: --audio-out: %s\n", error.c_str());
+    return false;
+}
+
+bool FinishAudioOut(const std::string& path) {
+    if (path.empty() || AudioEngine::StopRecording()) return true;
+    std::fprintf(stderr, "coinstack: --audio-out: could not finish '%s'\n", path.c_str());
+    return false;
+}
 
 int RunHeadlessScript(const HeadlessOptions& o) {
     std::string error;
@@ -108,6 +153,8 @@ int RunHeadlessScript(const HeadlessOptions& o) {
         return playing ? playing->gameSeconds() + playing->idleSeconds() : 0.0;
     });
 
+    // The mix is written from the first frame: the quiet start is part of what a test hears.
+    if (!StartAudioOut(o.audioOutPath)) return 2;
     std::unique_ptr<ScenarioHost> host;
     if (Factory()) host = Factory()(o);
     if (!host) {
@@ -135,5 +182,6 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     // The game saves while its scene goes away: that save is stamped on the script's clock too.
     host.reset();
     playing = nullptr;
+    if (!FinishAudioOut(o.audioOutPath) && code == 0) code = 1;
     return code;
 }

@@ -16,6 +16,8 @@ struct HeadlessOptions {
     // Where the game's clock starts; unset = the moment the run begins.
     std::optional<DateTime> clock;
     std::string dataDir;
+    // The run's mix as a WAV file (48 kHz, stereo, 16-bit), frame by frame in game time.
+    std::string audioOutPath;
 };
 
 // Builds the scene a script plays against; the game registers its own, tests use the plain one.
@@ -24,3 +26,8 @@ void SetScenarioHostFactory(ScenarioHostFactory factory);
 
 // 0 success, 1 a line the game could not carry out, 2 a bad script or option.
 int RunHeadlessScript(const HeadlessOptions& options);
+
+// Starts writing the mix to the file (when one is given); false with the reason printed.
+bool StartAudioOut(const std::string& path);
+// Finishes the file; false with the reason printed.
+bool FinishAudioOut(const std::string& path);

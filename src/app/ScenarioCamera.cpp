@@ -9,6 +9,7 @@
 #include "app/WindowLayout.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/input/FixedJoystick.h"
 #include "render/GlFunctions.h"
 #include "render/ScenePresenter.h"
@@ -56,6 +57,7 @@ bool ScenarioCamera::Capture(Scene& scene, const std::filesystem::path& path, st
     SDL_GL_MakeCurrent(_window, _gl);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
+    Screen::SetSize(w, h);
     const LetterboxRect area = WindowLayout::Letterbox(w, h, static_cast<float>(kWidth) / static_cast<float>(kHeight));
     // The joystick is drawn where the window would draw it only while a finger holds it, so the
     // picture shows the scene and the canvas as the player sees them between touches.

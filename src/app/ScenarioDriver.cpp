@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include "app/ScenarioDump.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Transform.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/ui/Button.h"
@@ -19,6 +21,13 @@ void ScenarioDriver::Step() {
     _host.StepFrame();
     ++_frames;
     _seconds += _host.FrameDelta();
+    // The game's own screenshot key: drawn as the script's screenshot command would.
+    for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
+        std::string error;
+        const bool ok = _host.Screenshot(r.path.string(), error);
+        if (!ok) Log::Notice(LogLevel::Error, error);
+        if (r.done) r.done(ok, ok ? r.path.string() : error);
+    }
 }
 
 void ScenarioDriver::RunFrames(long long n) {

@@ -1,6 +1,7 @@
 #include "app/Screenshot.h"
 #include <fmt/format.h>
 #include <stb/stb_image_write.h>
+#include "platform/ScreenCapture.h"
 
 bool Screenshot::WritePng(const std::filesystem::path& path, int width, int height,
                           const std::vector<std::uint8_t>& rgba, std::string& error) {
@@ -23,9 +24,5 @@ bool Screenshot::WritePng(const std::filesystem::path& path, int width, int heig
 
 std::filesystem::path Screenshot::NextPath(const std::filesystem::path& folder, int width, int height,
                                            const std::string& sceneName) {
-    for (int counter = 1;; ++counter) {
-        auto p = folder / fmt::format("Sreenshot{:02}_{}x{}__SceneID{}.png", counter, width, height, sceneName);
-        std::error_code ec;
-        if (!std::filesystem::exists(p, ec)) return p;
-    }
+    return ScreenCapture::NextPath(folder, width, height, sceneName);
 }

@@ -11,7 +11,7 @@ public:
     static bool WritePng(const std::filesystem::path& path, int width, int height,
                          const std::vector<std::uint8_t>& rgba, std::string& error);
     // "Sreenshot" + two-digit counter + "_" + W "x" H + "__SceneID" + scene name + ".png",
-    // with the first counter from 1 whose file does not exist yet.
+    // numbered after the last screenshot in the folder.
     static std::filesystem::path NextPath(const std::filesystem::path& folder, int width, int height,
                                           const std::string& sceneName);
 };

@@ -126,7 +126,8 @@ void WindowTestScene::Build(Scene& scene) {
     Prop(scene, "House", MeshKind::Box, {-3, 1, 16}, {3, 2, 3}, Hex(0x9AD1D4));
     Prop(scene, "House Roof", MeshKind::Cone, {-3, 2.6f, 16}, {3.6f, 1.2f, 3.6f}, Hex(0xD65A67));
     for (int i = 0; i < 4; ++i) {
-        const float x = 3.0f + static_cast<float>(i % 2) * 2.0f, z = 13.0f + static_cast<float>(i / 2) * 3.5f;
+        const int column = i % 2, row = i / 2;
+        const float x = 3.0f + static_cast<float>(column) * 2.0f, z = 13.0f + static_cast<float>(row) * 3.5f;
         Prop(scene, "Trunk", MeshKind::Cylinder, {x, 0.4f, z}, {0.3f, 0.8f, 0.3f}, Hex(0x9C6B4E));
         Prop(scene, "Leaves", MeshKind::Sphere, {x, 1.4f, z}, {1.4f, 1.4f, 1.4f}, Hex(0x6BCB77));
     }

@@ -9,6 +9,7 @@
 #include "content/RoomTitle.h"
 #include "content/SpotSite.h"
 #include "content/Surroundings.h"
+#include "content/WorldAudio.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
@@ -24,23 +25,32 @@
 #include "platform/Scene.h"
 #include "platform/VirtualCamera.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/navigation/NavMeshDebugView.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
 #include "screens/CanvasController.h"
+#include "screens/DisableObjectByHand.h"
+#include "screens/MakeScreenshots.h"
 #include "screens/NoticeBanner.h"
+#include "screens/ScreenMessageController.h"
 #include "world/Chunk.h"
 
 void BuildDefaultWorld(Scene& scene) {
+    PhysicsWorld::IgnoreLayerCollision(WorldLayout::kStoredItemLayer, WorldLayout::kStoredItemLayer);
     GameObject* worldGo = scene.CreateGameObject("World");
     auto* resources = worldGo->AddComponent<WorldResources>();
     WorldParts w{scene, resources, {}, {}};
 
-    BuildSurroundings(scene);
+    GameObject* outside = BuildSurroundings(scene);
 
     GameObject* sun = scene.CreateGameObject("Directional Light");
     sun->transform().SetEulerAngles({50, -35, 0});
     sun->AddComponent<Light>();
+
+    // F4 shows the workers' walkable mesh.
+    scene.CreateGameObject("NavMeshDebugView")->AddComponent<NavMeshDebugView>();
 
     GameObject* savingGo = scene.CreateGameObject("SavingManager");
     auto* saving = savingGo->AddComponent<SavingManager>();
@@ -67,6 +77,8 @@ void BuildDefaultWorld(Scene& scene) {
     // Rooms and their buildings.
     const auto& rooms = WorldLayout::Rooms();
     for (std::size_t i = 0; i < rooms.size(); ++i) BuildRoom(w, rooms[i], i == 0, true);
+    // Off every way to a pad, in front of the first farm.
+    BuildBreakableCrate(scene, &w.rooms[0]->transform(), {-3.4f, 0, -6.6f});
     for (const SiteLayout& site : WorldLayout::Sites()) {
         // A door belongs to the room it unlocks, so the room is unlocked when the door is bought.
         const int owner = site.kind == SiteKind::Door ? site.room + 1 : site.room;
@@ -104,6 +116,16 @@ void BuildDefaultWorld(Scene& scene) {
         vc->transform().SetLocalEulerAngles({54, 0, 0});
     }
 
+    // Development aids: the screenshot key on the camera, the debug overlay behind its key, and
+    // a key that hides the scenery around the rooms.
+    camGo->AddComponent<MakeScreenshots>();
+    GameObject* debugGo = scene.CreateGameObject("DebugOverlay");
+    debugGo->SetActive(false);
+    auto* overlay = debugGo->AddComponent<ScreenMessageController>();
+    overlay->showGUI = false;
+    debugGo->AddComponent<DisableObjectByHand>()->targetObject = outside;
+    debugGo->SetActive(true);
+
     // The save order: player, rooms, then the buildings in layout order.
     saving->SavableEntities.push_back(playerEntity);
     for (const Ref<SavableEntity>& e : w.entities) saving->SavableEntities.push_back(e);
@@ -111,6 +133,9 @@ void BuildDefaultWorld(Scene& scene) {
     // The timed events.
     CashRainController* cashRain = EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
     AutoConvertEventController* autoConvert = EventSites::BuildAutoConvert(w, &canvasGo->transform(), canvasController);
+
+    // Sound, music, haptics and the settings window; their saved switches come after the buildings.
+    BuildWorldAudio(scene, canvasGo->transform(), *canvasController, *saving, player);
 
     // The controller joins last: its creation runs start-up phase 1 over the scene data above.
     GameObject* gameGo = scene.CreateGameObject("GameController");

@@ -93,6 +93,7 @@ void BuildFarmSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     storage->spaceY = 0.17f;
     storage->UpgradeSettings.StartCapacity = 12;
     storage->UpgradeSettings.UpgradeStatValueStep = 4;
+    storage->storedItemLayer = WorldLayout::kStoredItemLayer;
     storage->UpgradeSettings.StartPrice = 60;
     storage->SetUpgradeResource(dollars);
     sgo->SetActive(true);

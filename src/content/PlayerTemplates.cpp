@@ -1,4 +1,5 @@
 #include "content/PlayerTemplates.h"
+#include <limits>
 #include <memory>
 #include "content/Prop.h"
 #include "content/ResourceItemTemplates.h"
@@ -46,7 +47,7 @@ Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 po
 }
 
 Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int visible, float spacing) {
-    return [make, visible, spacing](Scene& s, Transform* parent) {
+    return [make = std::move(make), visible, spacing](Scene& s, Transform* parent) {
         GameObject* go = s.CreateGameObject("Column", parent);
         go->SetActive(false);
         JointStackColumn* column = make(go);
@@ -71,7 +72,7 @@ Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int 
 
 Template CryptoColumnTemplate(std::vector<Resource*> kinds, int visible, float spacing) {
     return ColumnTemplate(
-        [kinds](GameObject* go) {
+        [kinds = std::move(kinds)](GameObject* go) {
             auto* c = go->AddComponent<CryptoColumn>();
             c->targetResources = kinds;
             c->capacity = 20;
@@ -85,8 +86,8 @@ Template DollarColumnTemplate(Resource* dollar, int visible, float spacing) {
         [dollar](GameObject* go) {
             auto* c = go->AddComponent<DollarColumn>();
             c->targetResource = dollar;
-            // Dollars are limited by nothing but the wallet.
-            c->capacity = 1e9f;
+            // Dollars are limited by nothing but the wallet, which holds an int.
+            c->capacity = static_cast<float>(std::numeric_limits<int>::max());
             return static_cast<JointStackColumn*>(c);
         },
         visible, spacing);

@@ -4,6 +4,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
+#include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/BoxCollider.h"
 
 glm::vec4 Hex(unsigned rgb, float alpha) {
@@ -23,8 +24,10 @@ GameObject* Prop(Scene& scene, const std::string& name, MeshKind kind, glm::vec3
     return go;
 }
 
-void Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent) {
+GameObject* Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent) {
     GameObject* go = scene.CreateGameObject(name, parent);
     go->transform().SetLocalPosition(pos);
     go->AddComponent<BoxCollider>()->SetSize(size);
+    go->AddComponent<NavMeshObstacle>();
+    return go;
 }

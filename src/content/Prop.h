@@ -16,5 +16,6 @@ glm::vec4 Hex(unsigned rgb, float alpha = 1.0f);
 GameObject* Prop(Scene& scene, const std::string& name, MeshKind kind, glm::vec3 pos, glm::vec3 scale, glm::vec4 colour,
                  Transform* parent = nullptr, float gloss = 0.2f, glm::vec3 emission = glm::vec3(0.0f));
 
-// A solid, invisible block the character cannot walk through.
-void Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent);
+// A solid, invisible block the character cannot walk through; the workers' mesh is carved
+// around it while it stands on a floor.
+GameObject* Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size, Transform* parent);

@@ -3,12 +3,16 @@
 #include <optional>
 #include <utility>
 #include "content/Prop.h"
+#include "content/ShatterOnTouch.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "persistence/SavableEntity.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
+#include "production/MeshDestroy.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -29,7 +33,9 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     const float hx = r.size.x * 0.5f, hz = r.size.z * 0.5f;
     const glm::vec3 c = r.centre;
     Prop(scene, "Floor", MeshKind::Box, c + glm::vec3(0, -0.5f, 0), {r.size.x, 1.0f, r.size.z}, r.floorColour, t);
-    Blocker(scene, "FloorBlock", c + glm::vec3(0, -0.5f, 0), {r.size.x + 1.0f, 1.0f, r.size.z + 1.0f}, t);
+    // The floor reaches under the walls, so the door's gap between two rooms is floor too.
+    Blocker(scene, "FloorBlock", c + glm::vec3(0, -0.5f, 0), {r.size.x + 1.0f, 1.0f, r.size.z + 1.0f}, t)
+        ->AddComponent<NavMeshSurface>();
     // A checker of lighter tiles and a centre path.
     const int tilesX = static_cast<int>(r.size.x / 2.0f), tilesZ = static_cast<int>(r.size.z / 2.0f);
     for (int ix = 0; ix < tilesX; ++ix)
@@ -110,4 +116,23 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     w.entities.push_back(Entity(*chunk, r.id));
     w.rooms.push_back(chunk);
     return chunk;
+}
+
+void BuildBreakableCrate(Scene& scene, Transform* room, glm::vec3 at) {
+    using Game::FreakObjects::MeshDestroy;
+    GameObject* crate = Prop(scene, "BreakableCrate", MeshKind::Box, at + glm::vec3(0, 0.4f, 0), glm::vec3(0.8f), Hex(0xD4A373), room);
+    auto* cutter = crate->AddComponent<MeshDestroy>();
+    cutter->meshFilter = crate->GetComponent<MeshRenderer>();
+    cutter->cutCascades = 3;
+    cutter->explodeForce = 10.0f;
+    cutter->mass = 8.0f;
+    cutter->minVolume = 0.002f;
+    cutter->planeOffset.valueX = cutter->planeOffset.valueY = cutter->planeOffset.valueZ = 0.6f;
+    Prop(scene, "Band", MeshKind::Box, {0, 0.3f, 0}, {1.02f, 0.08f, 1.02f}, Hex(0x8D6E63), &crate->transform());
+    GameObject* zone = scene.CreateGameObject("CrateZone", room);
+    zone->transform().SetLocalPosition(at + glm::vec3(0, 0.5f, 0));
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({1.3f, 1.0f, 1.3f});
+    zone->AddComponent<ShatterOnTouch>()->cutter = cutter;
 }

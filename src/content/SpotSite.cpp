@@ -3,12 +3,14 @@
 #include "content/SiteBuilding.h"
 #include "content/SiteFrame.h"
 #include "content/Spinner.h"
+#include "content/WorkerHouseSite.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
 #include "persistence/SavableEntity.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "workers/SlaveHouse.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -42,15 +44,25 @@ void BuildSpotSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     frame.BuildSpotLook({3.8f, 3.8f}, Hex(0xFFFFFF));
     SiteFrame::Pad pad = frame.BuildPad({0, 0, -1.0f}, Hex(0x4FB0C6), house ? "WORKERS" : "UPGRADE");
 
-    SiteBuilding* spot = frame.root->AddComponent<SiteBuilding>();
-    spot->kind = site.kind;
-    spot->_configIndex = site.configIndex;
-    frame.Finish(*spot, site, pad, w.resources->Kind(0), 100);
-    if (house) spot->upgradeTrigger = frame.BuildUpgradePad(SiteFrame::WallSide(site), -1.2f);
+    Building* b = nullptr;
+    SlaveHouse* workers = nullptr;
+    if (house) {
+        workers = WorkerHouseSite::Build(w.scene, frame.root, site, *w.resources);
+        b = workers;
+    } else {
+        SiteBuilding* spot = frame.root->AddComponent<SiteBuilding>();
+        spot->kind = site.kind;
+        spot->_configIndex = site.configIndex;
+        b = spot;
+    }
+    frame.Finish(*b, site, pad, w.resources->Kind(0), 100);
+    if (house) b->upgradeTrigger = frame.BuildUpgradePad(SiteFrame::WallSide(site), -1.2f);
     frame.root->SetActive(true);
-    if (house) room->slaveHouses.push_back(spot);
-    else room->personalUpgrade = spot;
+    if (house) room->slaveHouses.push_back(b);
+    else room->personalUpgrade = b;
 
-    spot->SetUniqueID(WorldLayout::kBuildingRecordId);
-    w.entities.push_back(Entity(*spot, site.id));
+    b->SetUniqueID(WorldLayout::kBuildingRecordId);
+    SavableEntity* entity = Entity(*b, site.id);
+    if (workers) entity->ChildEntities = WorkerHouseSite::Entities(*workers);
+    w.entities.push_back(entity);
 }

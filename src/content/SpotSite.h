@@ -1,4 +1,4 @@
-// The sites bought like any building whose own machinery joins later: the worker house and the upgrade station.
+// The sites bought on a plain spot: the worker house (its workers and tray from WorkerHouseSite) and the upgrade station.
 #pragma once
 
 class Chunk;

@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
-void BuildSurroundings(Scene& scene) {
+GameObject* BuildSurroundings(Scene& scene) {
     GameObject* outside = scene.CreateGameObject("Outside");
     // In tiles: where lighting is worked out per corner (software rasterisers), one 90 m face
     // would take the fog of its far corners right up to the walls.
@@ -22,4 +22,5 @@ void BuildSurroundings(Scene& scene) {
         Prop(scene, "Leaves", MeshKind::Sphere, {p.x, 1.7f * s, p.y}, {1.8f * s, 1.6f * s, 1.8f * s}, Hex(0x6BCB77),
              &outside->transform());
     }
+    return outside;
 }

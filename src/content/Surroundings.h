@@ -1,6 +1,8 @@
 // The grass and trees around the rooms, so the view never ends in the sky.
 #pragma once
 
+class GameObject;
 class Scene;
 
-void BuildSurroundings(Scene& scene);
+// Returns the object holding all of it (`Outside`).
+GameObject* BuildSurroundings(Scene& scene);

@@ -59,4 +59,9 @@ constexpr int kBuildingRecordId = 1;
 constexpr int kBankExchangerRecordId = 2;
 constexpr int kBankRateRecordId = 3;
 constexpr int kRoomRecordId = 1;
+// Physics layer of items lying on a storage's grid; it ignores itself.
+constexpr int kStoredItemLayer = 10;
+// The settings window's switches (music, sounds, haptics): an entity of their own.
+constexpr int kAudioSettingsEntityId = 3000;
+constexpr int kAudioSettingsRecordId = 1;
 }  // namespace WorldLayout

@@ -476,16 +476,30 @@ private:
                 case SaveMemberType::Int32: {
                     int x = Scalar(o, m, v).AsInt32();
                     if (m.range && !m.range->Holds(x)) {
+                        const SaveRange& r = *m.range;
                         AddNote(Note::Kind::Replaced, o, m.name,
-                                " is " + std::to_string(x) + ", outside " + std::to_string(m.range->min) + " to " +
-                                    std::to_string(m.range->max) + "; " + std::to_string(m.range->fallback) + " is used");
-                        x = m.range->fallback;
+                                " is " + std::to_string(x) + ", outside " + std::to_string(r.min) + " to " +
+                                    std::to_string(r.max) + "; " +
+                                    (r.ownerReplaces ? std::string(r.ownerReplaces) : std::to_string(r.fallback) + " is used"));
+                        if (!r.ownerReplaces) x = r.fallback;
                     }
                     *static_cast<int*>(at) = x;
                     break;
                 }
                 case SaveMemberType::Boolean: *static_cast<bool*>(at) = Scalar(o, m, v).AsBool(); break;
-                case SaveMemberType::DateTime: *static_cast<DateTime*>(at) = DateTime::FromBinary(Scalar(o, m, v).bits); break;
+                case SaveMemberType::DateTime: {
+                    DateTime t = DateTime::FromBinary(Scalar(o, m, v).bits);
+                    // 62 bits hold ticks past the calendar's last day, which no clock gives.
+                    if (t.ticks > DateTime::MaxTicks) {
+                        const DateTime last(DateTime::MaxTicks, t.kind);
+                        AddNote(Note::Kind::Replaced, o, m.name,
+                                " is " + std::to_string(t.ticks) + " ticks, past the last day of the calendar; " +
+                                    last.ToIsoString() + " is used");
+                        t = last;
+                    }
+                    *static_cast<DateTime*>(at) = t;
+                    break;
+                }
                 case SaveMemberType::Dictionary: {
                     if (v.IsNull()) break;
                     const NrbfObject* d = v.IsRef() ? _g.Deref(v) : nullptr;

@@ -123,9 +123,14 @@ std::string GameDataHandler::MoveAside(const std::string& filePath, std::string*
     std::string compact;
     for (char c : stamp)
         if (c) compact += c == 'T' ? '-' : c;
-    std::string aside = filePath + ".corrupt-" + compact;
+    const std::string base = filePath + ".corrupt-" + compact;
+    std::string aside = base;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = filePath + ".corrupt-" + compact + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = base;
+        aside += '-';
+        aside += std::to_string(n);
+    }
     if (::rename(filePath.c_str(), aside.c_str()) != 0) {
         if (error) *error = Errno("cannot move " + filePath + " aside");
         return {};

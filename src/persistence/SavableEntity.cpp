@@ -17,7 +17,7 @@ std::vector<SavableEntity*> SavableEntity::Children() const {
     return out;
 }
 
-void SavableEntity::SetData(std::shared_ptr<SaveRecord> data) {
+void SavableEntity::SetData(const std::shared_ptr<SaveRecord>& data) {
     auto dictionary = std::dynamic_pointer_cast<DataDictionary>(data);
     if (!dictionary) {
         // Nothing stored (or, never reaching here from the manager, not a dictionary).

@@ -24,7 +24,7 @@ public:
     int UniqueID() const { return _uniqueID; }
 
     // Null → Initialize(); otherwise the entity's dictionary: own savables first, then children.
-    void SetData(std::shared_ptr<SaveRecord> data);
+    void SetData(const std::shared_ptr<SaveRecord>& data);
     void LoadSavables(const DataDictionary& data);
     void LoadChildEntities(const DataDictionary& data);
     // The entity's dictionary: own savables in component order, then the children in order.

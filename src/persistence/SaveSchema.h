@@ -33,9 +33,16 @@ struct SaveRange {
     int32_t min = std::numeric_limits<int32_t>::min();
     int32_t max = std::numeric_limits<int32_t>::max();
     int32_t fallback = 0;
+    // Set when only the record's owner can work out what to use instead (a price follows from
+    // the owner's settings): the reader reports the value with this text and leaves it for the
+    // owner to replace.
+    const char* ownerReplaces = nullptr;
 
     bool Holds(int32_t v) const { return v >= min && v <= max; }
     static SaveRange NonNegative() { return SaveRange{0, std::numeric_limits<int32_t>::max(), 0}; }
+    static SaveRange NonNegativeOrOwners(const char* replacement) {
+        return SaveRange{0, std::numeric_limits<int32_t>::max(), 0, replacement};
+    }
 };
 
 class SaveSchema;

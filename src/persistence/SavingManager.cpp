@@ -1,9 +1,9 @@
 #include "persistence/SavingManager.h"
 
-#include <algorithm>
 #include <filesystem>
 #include "core/DebugX.h"
 #include "persistence/GameDataHandler.h"
+#include "persistence/ReplacedValues.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
@@ -94,9 +94,16 @@ void SavingManager::LoadData() {
     _sinceSave = 0.0f;
     switch (read.status) {
         case GameDataHandler::LoadStatus::Loaded: {
-            ReportReplacedValues(read.notes);
+            // Said once the owners, which check what only they can, have taken their records.
+            ReplacedValues replaced;
+            replaced.Add(read.notes);
             Data = read.data;
             Time.SetLastGameDate(Data->lastGameDate);
+            struct Loading {
+                bool& flag;
+                explicit Loading(bool& f) : flag(f) { flag = true; }
+                ~Loading() { flag = false; }
+            } loading(_loading);
             for (SavableEntity* e : TopLevel()) {
                 const auto* value = Data->data ? Data->data->Find(e->UniqueID()) : nullptr;
                 if (value) e->SetData(*value);
@@ -121,20 +128,6 @@ void SavingManager::LoadData() {
             return;
         }
     }
-}
-
-void SavingManager::ReportReplacedValues(const std::vector<GameDataFormat::Note>& notes) {
-    // One line per record field, however many records share the fault.
-    std::vector<std::pair<const GameDataFormat::Note*, int>> fields;
-    for (const auto& n : notes) {
-        if (n.kind != GameDataFormat::Note::Kind::Replaced) continue;
-        auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first->member == n.member; });
-        if (same == fields.end()) fields.emplace_back(&n, 0);
-        else ++same->second;
-    }
-    for (const auto& [note, more] : fields)
-        Debug::LogWarning("Saved value out of range: " + note->text +
-                          (more ? " (and in " + std::to_string(more) + " more records)" : ""));
 }
 
 std::shared_ptr<DataDictionary> SavingManager::GetAllData() {

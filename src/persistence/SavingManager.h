@@ -51,17 +51,19 @@ public:
     const std::string& LoadNotice() const { return _loadNotice; }
     void ClearLoadNotice() { _loadNotice.clear(); }
     bool IsLoaded() const { return _loaded; }
+    // True while the saved records are handed out: a purchase raised now was made in an earlier run.
+    bool IsLoading() const { return _loading; }
 
 private:
     // Entity values must be dictionaries (or nothing), all the way down the scene's tree.
     bool CheckShape(const DataDictionary& data, const std::vector<SavableEntity*>& entities, std::string& error) const;
     std::vector<SavableEntity*> TopLevel() const;
-    static void ReportReplacedValues(const std::vector<GameDataFormat::Note>& notes);
     void StartFresh();
 
     static inline SavingManager* _instance = nullptr;
     std::string _loadNotice;
     bool _loaded = false;
+    bool _loading = false;
     // An unreadable file that could not be moved aside must not be overwritten.
     bool _writeBlocked = false;
     float _sinceSave = 0.0f;

@@ -12,6 +12,7 @@ class GameObject;
 class Transform;
 class Collider;
 class Scene;
+class ImmediateGui;
 
 class Component : public Object {
 public:
@@ -45,6 +46,8 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
+    // Each drawn frame, on active objects, after the scene is drawn (debug windows).
+    virtual void OnGUI(ImmediateGui&) {}
 
     // Routines run on this component until they end, are stopped, or the object is
     // deactivated or destroyed (disabling the component alone does not stop them).

@@ -93,6 +93,6 @@ int GameObject::RootIndex() const {
 
 std::string GameObject::Path() const {
     std::string p = name;
-    for (const Transform* t = _transform.parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    for (const Transform* t = _transform.parent(); t; t = t->parent()) p.insert(0, t->gameObject().name + "/");
     return p;
 }

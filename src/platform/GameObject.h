@@ -86,10 +86,9 @@ private:
     friend class Component;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (includeInactive || activeInHierarchy()) {
-            auto mine = GetComponents<T>();
-            out.insert(out.end(), mine.begin(), mine.end());
-        }
+        if (includeInactive || activeInHierarchy())
+            for (auto& c : _components)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyQueued) out.push_back(t);
         for (Transform* child : _transform.children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }

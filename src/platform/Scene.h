@@ -40,6 +40,9 @@ public:
     void RunFixedUpdate();
     void RunLateUpdate();
 
+    // Named in screenshot file names.
+    std::string name = "Game";
+
     const std::vector<GameObject*>& roots() const { return _roots; }
     // "Root/Child/Grandchild", or a bare name searched over the whole scene.
     GameObject* Find(const std::string& pathOrName) const;
@@ -53,11 +56,14 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* r : _roots) {
-            auto v = r->GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), v.begin(), v.end());
-        }
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same into a list kept from frame to frame: it allocates only when it has to grow.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (GameObject* r : _roots) r->CollectInChildren<T>(out, includeInactive);
     }
 
     std::size_t ObjectCount() const { return _objects.size(); }

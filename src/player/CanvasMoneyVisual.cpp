@@ -41,7 +41,8 @@ void CanvasMoneyVisual::CompleteMove() {
     _completed = true;
     RotateTween.Kill();
     OnComplete.Invoke(_moneyCount);
-    // The light haptic tap of the arrival is the audio helper's; the note goes after half a second.
+    endMoveTaptic.Tap();
+    // The note goes after half a second.
     Sequence later = Tweens::Sequence();
     later.AppendInterval(0.5f).AppendCallback([this] { scene().Destroy(&gameObject()); }).SetLink(*this);
 }

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/tween/Tween.h"
+#include "services/TapticModule.h"
 
 class CanvasMoneyVisual : public Component {
 public:
@@ -14,6 +15,8 @@ public:
     Interval flyTime;
     Interval scale;
     float endFlyTime = 0.3f;
+    // Tapped when the note arrives.
+    TapticModule endMoveTaptic{TapticMode::Light};
     // Raised on arrival with the note's weight.
     Event<int> OnComplete;
 

@@ -1,4 +1,6 @@
 #include "player/DollarColumn.h"
+#include <algorithm>
+#include <limits>
 #include "player/IStackable.h"
 
 void DollarColumn::AddItem(IStackable* item, StackItemAction onEndAnim) {
@@ -53,4 +55,20 @@ void DollarColumn::Clear() {
     JointStackColumn::Clear();
     // An emptied column holds no units either, or the next removals would hand out nothing.
     _itemsCount = 0;
+}
+
+int DollarColumn::AddUnits(int count) {
+    int added = 0;
+    // Places on show still free take their units one by one, as AddItem would.
+    while (added < count && HasPlace() && HasVisualPlace()) {
+        AddItem(nullptr, nullptr);
+        ++added;
+    }
+    const double room = std::min(static_cast<double>(capacity) - _itemsCount,
+                                 static_cast<double>(std::numeric_limits<int>::max() - _itemsCount));
+    const int rest = static_cast<int>(std::clamp(static_cast<double>(count - added), 0.0, std::max(room, 0.0)));
+    if (rest == 0) return added;
+    _itemsCount += rest;
+    UpdateCounter();
+    return added + rest;
 }

@@ -13,6 +13,8 @@ public:
     IStackable* RemoveItem(bool& isRemove, StackItemAction onAnimEnd, Transform* animTarget, glm::vec3 localPosition,
                            StackItemFilter itemFilter, bool isPlayAnimation) override;
     void Clear() override;
+    // Past the places on show a unit is only a number: any amount costs one step.
+    int AddUnits(int count) override;
 
 private:
     int _itemsCount = 0;

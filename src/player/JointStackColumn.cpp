@@ -16,6 +16,12 @@ bool JointStackColumn::CanTakeResource(Resource* kind) const {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && HasPlace();
 }
 
+int JointStackColumn::AddUnits(int count) {
+    int added = 0;
+    for (; added < count && HasPlace(); ++added) AddItem(nullptr, nullptr);
+    return added;
+}
+
 JointStackColumn* JointStackColumn::Init(glm::vec3 nextItemOffset, Transform* basePeople) {
     Items.clear();
     Slots.clear();
@@ -82,7 +88,7 @@ void JointStackColumn::MoveTo(glm::vec3 localPosition) {
 void JointStackColumn::UpdateCounter() {
     if (!stackCounter) return;
     const int count = ItemsCount();
-    if (capacity != static_cast<float>(count)) {
+    if (static_cast<double>(capacity) != count) {
         if (count != 0) stackCounter->SetCount(count);
         else stackCounter->Clear();
     } else {

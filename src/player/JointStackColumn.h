@@ -38,7 +38,11 @@ public:
     virtual IStackable* RemoveItem(bool& isRemove, StackItemAction onAnimEnd, Transform* animTarget,
                                    glm::vec3 localPosition, StackItemFilter itemFilter, bool isPlayAnimation) = 0;
 
-    bool HasPlace() const { return capacity > static_cast<float>(ItemsCount()); }
+    // Adds units without items at once, as many as there is room for; returns how many.
+    virtual int AddUnits(int count);
+
+    // In double: a float cannot tell counts near the int range apart.
+    bool HasPlace() const { return static_cast<double>(capacity) > ItemsCount(); }
     int VisibleItemsCount() const;
     bool CanTakeResource(Resource* kind) const;
 

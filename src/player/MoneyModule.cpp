@@ -1,6 +1,8 @@
 #include "player/MoneyModule.h"
 #include <algorithm>
+#include <fmt/format.h>
 #include "core/ListResources.h"
+#include "persistence/ReplacedValues.h"
 #include "player/MoneyDisplay.h"
 #include "player/PlayerData.h"
 
@@ -11,11 +13,17 @@ void MoneyModule::PrevInit() {
 
 void MoneyModule::Init(const PlayerData& playerData) {
     resourcesCount.clear();
-    for (const ResourceData& data : playerData.resourceCounts) {
+    for (std::size_t i = 0; i < playerData.resourceCounts.size(); ++i) {
         if (!listResources) break;
+        const ResourceData& data = playerData.resourceCounts[i];
         ResourceCount entry = listResources->FromData(data);
         // A kind number the table no longer has is dropped rather than kept as a kindless entry.
         if (entry.resource) resourcesCount.push_back(entry);
+        else
+            ReplacedValues::Report("PlayerData.resourceCounts.numberResource",
+                                   fmt::format("PlayerData.resourceCounts[{0}].numberResource is {1}, no kind of the "
+                                               "resource table; its {2} units are left out",
+                                               i, data.numberResource, data.countResource));
     }
     std::vector<ResourceCount> shown;
     for (const ResourceCount& entry : resourcesCount)

@@ -63,8 +63,17 @@ bool MultiColumnJointStack::AddResource(Resource* kind) {
     return false;
 }
 
+int MultiColumnJointStack::AddResources(Resource* kind, int count) {
+    int added = 0;
+    for (JointStackColumn* c : Columns)
+        if (added < count && c->CanTakeResource(kind)) added += c->AddUnits(count - added);
+    if (added > 0) AlignColumns();
+    if (added < count) Debug::Log("<color=red>Stack is full</color>");
+    return added;
+}
+
 IStackable* MultiColumnJointStack::RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition,
-                                                       StackItemAction onEndAnim, StackItemFilter itemFilter,
+                                                       const StackItemAction& onEndAnim, const StackItemFilter& itemFilter,
                                                        bool isPlayAnimation) {
     for (int i = static_cast<int>(Columns.size()) - 1; i >= 0; --i) {
         JointStackColumn* c = Columns[static_cast<std::size_t>(i)];

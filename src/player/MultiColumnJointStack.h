@@ -38,8 +38,11 @@ public:
     bool HasVisualPlaceFor(Resource* kind) const;
     bool AddItemToStack(IStackable* item, StackItemAction onEndAnim);
     bool AddResource(Resource* kind);
-    IStackable* RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition, StackItemAction onEndAnim,
-                                    StackItemFilter itemFilter, bool isPlayAnimation);
+    // Adds units without items at once, as many as the columns for the kind have room for;
+    // returns how many.
+    int AddResources(Resource* kind, int count);
+    IStackable* RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition, const StackItemAction& onEndAnim,
+                                    const StackItemFilter& itemFilter, bool isPlayAnimation);
     void Clear();
     void SetActive(bool isActive);
     void AlignColumns();

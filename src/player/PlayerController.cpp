@@ -5,6 +5,7 @@
 #include "core/CurrencyType.h"
 #include "core/ListResources.h"
 #include "core/Resource.h"
+#include "persistence/ReplacedValues.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -88,7 +89,9 @@ void PlayerController::EndLoadData() {
     // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
     if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
         if (!Chunks.empty() && Data->lastChunkIndex != 0)
-            Log::Notice(LogLevel::Warning, fmt::format("Saved room {0} does not exist; starting in room 0", Data->lastChunkIndex));
+            ReplacedValues::Report("PlayerData.lastChunkIndex",
+                                   fmt::format("PlayerData.lastChunkIndex is {0}, not a room of this world; room 0 is used",
+                                               Data->lastChunkIndex));
         Data->lastChunkIndex = 0;
     }
     moneyModule.Init(*Data);
@@ -143,15 +146,22 @@ Routine PlayerController::InitStackRoutine(std::vector<ResourceCount> list) {
     while (!stackModule || !stackModule->IsLoaded) co_await NextFrame();
     stack = stackModule.Get();
     for (const ResourceCount& entry : list) {
-        if (!entry.resource) continue;
-        for (int i = 0; i < entry.count; ++i) {
-            if (stack->HasVisualPlaceFor(entry.resource)) {
-                if (Resource3D* item = entry.resource->SpawnResource<Resource3D>(stack->transform(), LastChunk()))
-                    stack->AddItemToStack(item, [](IStackable*) {});
-            } else {
-                stack->AddResource(entry.resource);
+        Resource* kind = entry.resource;
+        if (!kind) continue;
+        int left = entry.count;
+        // An item for every place on show (a coin column keeps each coin it can hold as an item).
+        while (left > 0 && stack->HasVisualPlaceFor(kind)) {
+            Resource3D* item = kind->SpawnResource<Resource3D>(stack->transform(), LastChunk());
+            if (!item) break;
+            if (!stack->AddItemToStack(item, [](IStackable*) {})) {
+                item->Destroy();
+                break;
             }
+            --left;
         }
+        // The rest is a number, added in one go; what no column has room for stays in the
+        // wallet alone, which keeps the whole amount.
+        if (left > 0 && stack->HasPlaceForResource(kind)) stack->AddResources(kind, left);
     }
 }
 
@@ -168,7 +178,7 @@ MoneyModule& PlayerController::WalletOf(StackType type) {
 void PlayerController::AddResource(Resource3D* item, StackType stackType, std::function<void()> onAddResource) {
     if (!item) return;
     Ref<PlayerController> self(this);
-    item->Pickup(this, [self, stackType, onAddResource](Resource3D* picked) {
+    item->Pickup(this, [self, stackType, onAddResource = std::move(onAddResource)](Resource3D* picked) {
         PlayerController* player = self.Get();
         MultiColumnJointStack* stack = player ? player->StackOf(stackType) : nullptr;
         if (!stack || !picked) return;

@@ -16,7 +16,7 @@ void Resource3D::Init(Resource* resource_, Chunk* chunkSpawnedIn) {
     ChunkSpawnedIn = chunkSpawnedIn;
 }
 
-void Resource3D::Pickup(PlayerController*, std::function<void(Resource3D*)> onPickup) {
+void Resource3D::Pickup(PlayerController*, const std::function<void(Resource3D*)>& onPickup) {
     if (onPickup) onPickup(this);
 }
 

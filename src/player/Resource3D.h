@@ -36,7 +36,7 @@ public:
     bool IsBonus() const { return isBonus; }
 
     // The player picks the item up; an ordinary item hands itself over at once.
-    virtual void Pickup(PlayerController* player, std::function<void(Resource3D*)> onPickup);
+    virtual void Pickup(PlayerController* player, const std::function<void(Resource3D*)>& onPickup);
 
     void SetActivePhysics(bool isActive) override;
     void SetVelocity(float speed) override;

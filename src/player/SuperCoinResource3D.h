@@ -40,7 +40,7 @@ public:
     void DestroyWithDelay(float delay);
     void Destroy() override;
     // A special coin never goes onto a stack.
-    void Pickup(PlayerController*, std::function<void(Resource3D*)>) override {}
+    void Pickup(PlayerController*, const std::function<void(Resource3D*)>&) override {}
 
     // The reward the panel offers for an upgrade price.
     int RewardFor(int exchangeRateUpgradePrice) const;

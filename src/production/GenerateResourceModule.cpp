@@ -60,7 +60,13 @@ void GenerateResourceModule::Generate() {
 }
 
 void GenerateResourceModule::SpawnResource() {
-    if (!resource || !storage || !spawnPosition) return;
+    if (!resource || !storage) return;
+    // Past the items on show a produced unit is only counted: nothing flies.
+    if (!storage->HasShownPlace()) {
+        storage->AddResources(resource, 1, CurrentChunk);
+        return;
+    }
+    if (!spawnPosition) return;
     StorableItem* item = resource->SpawnResource<StorableItem>(*spawnPosition, CurrentChunk);
     if (!item) return;
     // Counted in the storage from now on, also while it is in the air.

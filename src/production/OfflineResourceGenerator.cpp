@@ -1,4 +1,5 @@
 #include "production/OfflineResourceGenerator.h"
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include "persistence/SavingManager.h"
@@ -18,16 +19,14 @@ void OfflineResourceGenerator::StartGenerate() {
     const double offline = OfflineSeconds();
     const double period = Time();
     // A period of 0 would divide by zero; a negative span (clock set back) gives nothing.
-    long long count = period > 0.0 ? static_cast<long long>(offline / period) : 0;
-    if (count < 1) count = 0;
-    int produced = 0;
-    for (long long i = 0; i < count; ++i) {
-        // Each call produces while the storage has a free place; past that nothing more can come.
-        if (!storage || !storage->HasPlace()) break;
-        Generate();
-        ++produced;
-    }
-    _lastCount = produced;
+    const double periods = period > 0.0 && std::isfinite(period) ? std::floor(offline / period) : 0.0;
+    const long long count = periods >= 1.0 ? static_cast<long long>(std::min(periods, 9.0e18)) : 0;
+    // The storage's free room caps the result, which arrives at once: what was made while the
+    // game was closed already lies in the storage (items on the places on show, the rest
+    // counted), rather than a pile of items all jumping in from the spawn point together.
+    const long long produced = storage ? std::min(count, storage->FreeCount()) : 0;
+    if (produced > 0) storage->AddResources(resource, static_cast<int>(produced), CurrentChunk);
+    _lastCount = static_cast<int>(produced);
     Debug::LogWarning(fmt::format("Generated offline: {0}", count));
 }
 

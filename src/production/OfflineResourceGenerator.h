@@ -4,7 +4,7 @@
 
 class OfflineResourceGenerator : public GenerateResourceModule {
 public:
-    // One-shot: as many items as whole periods fit in the offline span, capped by free places.
+    // One-shot: as many units as whole periods fit in the offline span, capped by the free room.
     void StartGenerate() override;
     // How many items the last run produced.
     int LastGeneratedCount() const { return _lastCount; }

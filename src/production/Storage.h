@@ -1,5 +1,6 @@
 // A tray where items lie between production or delivery and pick-up: a grid of places, or loose with physics.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <glm/vec2.hpp>
@@ -31,6 +32,12 @@ public:
     float maxHeight = 50.0f;
     glm::vec2 size{1.0f, 1.0f};
     float speedY = 10.0f;
+    // Layer for items lying on the grid (-1 leaves theirs): the scene lets that layer ignore
+    // itself, so a full tray does not test every item's pick-up zone against its neighbours'.
+    int storedItemLayer = -1;
+    // At most this many items lie on show; units beyond them are only counted, and one comes
+    // into view each time a shown item is taken.
+    int maxShownItems = 200;
 
     Event<> OnRemoveResource;
 
@@ -44,11 +51,21 @@ public:
     void SetCapacity(int capacity);
     void SetConfig(float stageIncrease, float startStep, int startUpgradePrice, float stepUpgradeIncrease,
                    int startUpgradeCapacity, int deafultUpgradeCapacity);
-    // Creates and places items directly (restoring a saved storage).
+    // Restores saved amounts: items placed directly on the shown places, the rest counted. All
+    // of it is kept, also beyond the capacity (settings lowered between sessions).
     void SpawnResources(const std::vector<ResourceCount>& resourceCounts, Chunk* chunk);
+    // Adds units at once, whatever the room: items placed directly on the free shown places,
+    // the rest counted.
+    void AddResources(Resource* kind, int count, Chunk* chunk);
     void SetOwner(Building* owner) { _owner = owner; }
 
-    bool HasPlace() const { return static_cast<int>(Resources.size()) < _storageCapacity; }
+    bool HasPlace() const { return StoredCount() < _storageCapacity; }
+    // A unit added now would lie on show as an item.
+    bool HasShownPlace() const { return static_cast<int>(Resources.size()) < ShownPlaces(); }
+    // Every unit held, shown or counted.
+    long long StoredCount() const;
+    // Units the capacity still has room for.
+    long long FreeCount() const { return std::max(0LL, _storageCapacity - StoredCount()); }
     std::vector<ResourceCount> ResourceCounts() const;
     glm::vec3 RandomPhysicsPosition() const;
     int StorageCapacity() const { return _storageCapacity; }
@@ -56,7 +73,7 @@ public:
     // Local position of place i of the grid.
     glm::vec3 PlacePosition(int index) const;
 
-    // The stored items, in the order they were added (flying ones included).
+    // The items on show, in the order they were added (flying ones included).
     std::vector<StorableItem*> Resources;
 
     // Upgradable object.
@@ -78,9 +95,17 @@ private:
     void UpdateData();
     int CurrentStageCapacity() const;
     Chunk* OwnerChunk() const;
+    int ShownPlaces() const { return std::max(0, std::min(_storageCapacity, maxShownItems)); }
+    // Puts a new item of the kind straight on the next shown place.
+    bool PlaceNewItem(Resource* kind, Chunk* chunk);
+    void Count(Resource* kind, long long n);
+    // A counted unit comes into view on a place a taken item has left.
+    void ShowCountedUnit();
 
     int _storageCapacity = 0;
     std::vector<std::shared_ptr<CoinPosition>> coinPositions;
+    // Units held beyond the shown items, by kind in order of arrival; only while no shown place is free.
+    std::vector<ResourceCount> _counted;
     Building* _owner = nullptr;
     // Take subscriptions, one per stored item, dropped when the item leaves.
     std::vector<std::pair<StorableItem*, EventHandlerId>> _takeSubscriptions;

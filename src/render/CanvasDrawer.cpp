@@ -15,10 +15,11 @@
 
 namespace {
 
+int Channel(float v) { return static_cast<int>(std::lround(v * 255)); }
+
 ImU32 ToColor(glm::vec4 c) {
     c = glm::clamp(c, 0.0f, 1.0f);
-    return IM_COL32(static_cast<int>(c.x * 255 + 0.5f), static_cast<int>(c.y * 255 + 0.5f),
-                    static_cast<int>(c.z * 255 + 0.5f), static_cast<int>(c.w * 255 + 0.5f));
+    return IM_COL32(Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w));
 }
 
 // Screen-space rectangle (top-left min, bottom-right max) of a canvas rectangle.
@@ -68,6 +69,21 @@ void DrawIcon(ImDrawList& list, const std::string& icon, const ScreenRect& r, Im
     if (icon == "arrow") {
         list.AddTriangleFilled({c.x, c.y - rad}, {c.x + rad, c.y}, {c.x - rad, c.y}, col);
         list.AddRectFilled({c.x - rad * 0.4f, c.y}, {c.x + rad * 0.4f, c.y + rad}, col);
+        return;
+    }
+    if (icon == "gear") {
+        // Eight teeth round a wheel with a hole: the settings button.
+        for (int k = 0; k < 8; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
+            const ImVec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+            const float in = rad * 0.6f, out = rad, half = rad * 0.17f;
+            list.AddQuadFilled({c.x + d.x * in - n.x * half, c.y + d.y * in - n.y * half},
+                               {c.x + d.x * out - n.x * half, c.y + d.y * out - n.y * half},
+                               {c.x + d.x * out + n.x * half, c.y + d.y * out + n.y * half},
+                               {c.x + d.x * in + n.x * half, c.y + d.y * in + n.y * half}, col);
+        }
+        list.AddCircleFilled(c, rad * 0.72f, col, 32);
+        list.AddCircleFilled(c, rad * 0.3f, dark, 24);
         return;
     }
     // Coins and anything unknown: a disc with a rim and the icon's first letter.
@@ -188,9 +204,11 @@ void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale,
 
 void CanvasDrawer::Draw(Scene& scene, ImDrawList& list, const UiFont& font, glm::vec2 offset, glm::vec2 size,
                         const GameObject* pressed) {
-    _canvases = scene.FindObjectsOfType<Canvas>();
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    scene.FindObjectsOfType(_canvases);
+    // By sorting order, ties in scene order; an insertion sort of the few canvases takes no buffer.
+    for (std::size_t i = 1; i < _canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && _canvases[j]->sortingOrder < _canvases[j - 1]->sortingOrder; --j)
+            std::swap(_canvases[j], _canvases[j - 1]);
     list.PushClipRect({offset.x, offset.y}, {offset.x + size.x, offset.y + size.y}, false);
     for (Canvas* c : _canvases) {
         if (!c->enabled()) continue;

@@ -110,11 +110,11 @@ void DrawList::Build(const Camera& camera, const glm::vec3& lightDir, float shad
             const float depth = glm::dot(glm::vec3(M[3]) - eye, fwd);
             const bool transparent = mat->color.w < 0.99f;
             _pending.push_back({mesh, meshOrder, s, transparent, shadowSeen, dissolve > 0.0f,
-                                !transparent && top <= floorTop, seen, top, depth, inst});
+                                !transparent && top <= floorTop, seen, top, depth, inst, static_cast<int>(_pending.size())});
         }
     }
     // Same mesh and submesh next to each other: one instanced draw each.
-    std::stable_sort(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) {
+    std::sort(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         // The ground goes after everything standing on it, upper layers first (rug, floor,
         // grass): the depth test then spares shading what props and upper layers hide.
@@ -127,7 +127,9 @@ void DrawList::Build(const Camera& camera, const glm::vec3& lightDir, float shad
         if (a.visible != b.visible) return a.visible > b.visible;
         // Near first inside a batch, so the depth test spares shading hidden floor; see-through
         // things far first so they blend over what is behind them.
-        return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+        if (a.depth != b.depth) return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+        // Ties in scene order, as a stable sort would give them, without its temporary buffer.
+        return a.order < b.order;
     });
     _instances.clear();
     _batches.clear();

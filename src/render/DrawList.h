@@ -74,6 +74,7 @@ private:
         float top;
         float depth;
         Instance instance;
+        int order;  // position in the scene's order, which ties keep
     };
     std::uint32_t OrderOf(const Mesh* mesh);
 

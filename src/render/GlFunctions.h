@@ -1,5 +1,6 @@
 // The OpenGL 3.3 core entry points the renderer uses, looked up once from the context.
 #pragma once
+#include <cstddef>
 #include <GL/glcorearb.h>
 
 #define COINSTACK_GL_FUNCTIONS(X)                                                          \
@@ -51,6 +52,11 @@ COINSTACK_GL_FUNCTIONS(COINSTACK_GL_DECLARE)
 #undef COINSTACK_GL_DECLARE
 
 using ProcLoader = void* (*)(const char* name);
+
+// A byte offset into the bound buffer, which the GL entry points take in a pointer argument.
+inline const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
+}
 // Looks every entry point up; returns the name of the first missing one, or null on success.
 const char* Load(ProcLoader loader);
 }  // namespace gl

@@ -53,11 +53,11 @@ bool Renderer::Init(std::string& error) {
     gl::BindVertexArray(_labelVao);
     gl::BindBuffer(GL_ARRAY_BUFFER, _labelVbo);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), reinterpret_cast<void*>(offsetof(LabelMesher::Vertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), gl::BufferOffset(offsetof(LabelMesher::Vertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), reinterpret_cast<void*>(offsetof(LabelMesher::Vertex, uv)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), gl::BufferOffset(offsetof(LabelMesher::Vertex, uv)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), reinterpret_cast<void*>(offsetof(LabelMesher::Vertex, color)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), gl::BufferOffset(offsetof(LabelMesher::Vertex, color)));
 
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     gl::GenVertexArrays(1, &_particleVao);
@@ -73,7 +73,7 @@ bool Renderer::Init(std::string& error) {
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::ParticleInstance), nullptr);
     gl::VertexAttribDivisor(1, 1);
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::ParticleInstance), reinterpret_cast<void*>(sizeof(glm::vec4)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::ParticleInstance), gl::BufferOffset(sizeof(glm::vec4)));
     gl::VertexAttribDivisor(2, 1);
     gl::BindVertexArray(0);
 
@@ -153,7 +153,7 @@ Renderer::GpuMesh* Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), gl::BufferOffset(3 * sizeof(float)));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
     for (GLuint a = 2; a <= 8; ++a) {
@@ -169,7 +169,7 @@ void Renderer::UploadInstances() {
     gl::BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     const std::size_t bytes = instances.size() * sizeof(DrawList::Instance);
     if (bytes > _instanceCapacity) {
-        _instanceCapacity = std::max<std::size_t>(bytes * 2, 64 * 1024);
+        _instanceCapacity = std::max<std::size_t>(bytes * 2, std::size_t{64} * 1024);
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
@@ -181,7 +181,7 @@ void Renderer::BindInstances(GpuMesh& mesh, std::uint32_t first) {
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(DrawList::Instance);
     for (GLuint a = 0; a < 7; ++a)
         gl::VertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
+                                gl::BufferOffset(base + a * sizeof(glm::vec4)));
 }
 
 void Renderer::DrawBatch(const DrawList::Batch& b) {
@@ -191,7 +191,7 @@ void Renderer::DrawBatch(const DrawList::Batch& b) {
     BindInstances(mesh, b.first);
     const auto& r = mesh.ranges[static_cast<std::size_t>(b.submesh)];
     gl::DrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
+                              gl::BufferOffset(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)),
                               static_cast<GLsizei>(b.count));
     ++_stats.drawCalls;
 }
@@ -337,7 +337,7 @@ void Renderer::DrawLabels(const Camera& camera) {
     gl::BindBuffer(GL_ARRAY_BUFFER, _labelVbo);
     const std::size_t bytes = vertices.size() * sizeof(LabelMesher::Vertex);
     if (bytes > _labelCapacity) {
-        _labelCapacity = std::max<std::size_t>(bytes * 2, 32 * 1024);
+        _labelCapacity = std::max<std::size_t>(bytes * 2, std::size_t{32} * 1024);
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_labelCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
@@ -357,7 +357,7 @@ void Renderer::DrawParticles(const Camera& camera) {
     gl::BindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     const std::size_t bytes = particles.size() * sizeof(DrawList::ParticleInstance);
     if (bytes > _particleCapacity) {
-        _particleCapacity = std::max<std::size_t>(bytes * 2, 16 * 1024);
+        _particleCapacity = std::max<std::size_t>(bytes * 2, std::size_t{16} * 1024);
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particles.data());

@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
 #include "render/GlFunctions.h"
+#include "render/ImGuiImmediateGui.h"
 
 ScenePresenter::~ScenePresenter() { Shutdown(); }
 
@@ -119,6 +120,11 @@ void ScenePresenter::Draw(Scene& scene, glm::ivec2 drawable, glm::ivec4 vp, cons
     const glm::vec2 offset(static_cast<float>(vp.x), static_cast<float>(vp.y));
     _canvas.Draw(scene, *ImGui::GetBackgroundDrawList(), _font, offset, glm::vec2(vp.z, vp.w), pressed);
     if (joystick && joystick->PointerHeld() && joystick->isActiveAndEnabled()) DrawJoystick(*joystick, offset);
+    // The scene's debug windows, laid out in the game area.
+    ImGuiImmediateGui gui(_font, offset, glm::vec2(vp.z, vp.w));
+    scene.Broadcast([&gui](Component& c) {
+        if (c.enabled()) c.OnGUI(gui);
+    });
     if (overlay) overlay();
     ImGui::Render();
     gl::Viewport(0, 0, drawable.x, drawable.y);

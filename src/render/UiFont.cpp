@@ -18,6 +18,12 @@ const std::vector<std::string>& UiFont::BuiltInStrings() {
 
 std::vector<std::uint32_t> UiFont::CodePoints(std::string_view s) {
     std::vector<std::uint32_t> out;
+    CodePoints(s, out);
+    return out;
+}
+
+void UiFont::CodePoints(std::string_view s, std::vector<std::uint32_t>& out) {
+    out.clear();
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
@@ -35,12 +41,12 @@ std::vector<std::uint32_t> UiFont::CodePoints(std::string_view s) {
         i += ok ? static_cast<std::size_t>(len) : 1;
         if (ok) out.push_back(cp);
     }
-    return out;
 }
 
 bool UiFont::Require(std::string_view utf8) {
     bool added = false;
-    for (std::uint32_t cp : CodePoints(utf8)) {
+    CodePoints(utf8, _codePoints);
+    for (std::uint32_t cp : _codePoints) {
         // ImGui 1.86 keeps 16-bit code points; anything above cannot be drawn anyway.
         if (cp < 0x20 || cp > 0xFFFF) continue;
         if (cp < 0x7F) continue;  // always in the atlas
@@ -67,8 +73,10 @@ void UiFont::RequireFilesIn(const std::filesystem::path& folder) {
 
 bool UiFont::RequireScene(Scene& scene) {
     bool added = false;
-    for (Text* t : scene.FindObjectsOfType<Text>(true)) added |= Require(t->text);
-    for (TextMesh* t : scene.FindObjectsOfType<TextMesh>(true)) added |= Require(t->text);
+    scene.FindObjectsOfType(_texts, true);
+    for (Text* t : _texts) added |= Require(t->text);
+    scene.FindObjectsOfType(_labels, true);
+    for (TextMesh* t : _labels) added |= Require(t->text);
     return added;
 }
 

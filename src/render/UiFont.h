@@ -10,6 +10,8 @@
 struct ImFont;
 struct ImFontAtlas;
 class Scene;
+class Text;
+class TextMesh;
 
 class UiFont {
 public:
@@ -21,6 +23,8 @@ public:
     static const std::vector<std::string>& BuiltInStrings();
     // Every code point of a UTF-8 string (invalid bytes are skipped).
     static std::vector<std::uint32_t> CodePoints(std::string_view utf8);
+    // The same into a list kept between calls.
+    static void CodePoints(std::string_view utf8, std::vector<std::uint32_t>& out);
 
     // Adds the code points of a string; true when one was new (the atlas needs a rebuild).
     bool Require(std::string_view utf8);
@@ -46,5 +50,9 @@ private:
     std::set<std::uint32_t> _required;
     std::vector<ImFont*> _fonts;
     std::vector<unsigned short> _ranges;
+    // Kept between the scans of the scene, which then allocate nothing while the texts stay known.
+    std::vector<std::uint32_t> _codePoints;
+    std::vector<Text*> _texts;
+    std::vector<TextMesh*> _labels;
     bool _dirty = true;
 };

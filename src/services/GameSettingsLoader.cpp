@@ -142,7 +142,7 @@ struct FetchState {
     std::string error;
 };
 
-void RunFetch(std::shared_ptr<FetchState> state, std::string origin, std::string path) {
+void RunFetch(const std::shared_ptr<FetchState>& state, const std::string& origin, const std::string& path) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(GameSettingsLoader::kFetchTimeoutSeconds);
     std::string body;

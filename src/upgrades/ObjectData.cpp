@@ -3,8 +3,12 @@
 #include "persistence/SaveSchema.h"
 
 const SaveSchema& ObjectData::RecordSchema() {
+    // Levels start at 0. The price left to pay follows from the level and the owner's settings,
+    // so a price below 0 is worked out again by the owner (UpgradableBase) as it loads.
     static const SaveSchema schema =
-        SaveSchema::Record<ObjectData>("ObjectData").Member<&ObjectData::level>("level").Member<&ObjectData::price>("price");
+        SaveSchema::Record<ObjectData>("ObjectData")
+            .Member<&ObjectData::level>("level", SaveRange::NonNegative())
+            .Member<&ObjectData::price>("price", SaveRange::NonNegativeOrOwners("the price of its level is used"));
     return schema;
 }
 

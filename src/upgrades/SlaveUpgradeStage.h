@@ -1,4 +1,6 @@
 // A worker level: walking speed grows by a fraction, carrying capacity by a fixed step.
+// The speed is multiplied by (1 + step) in single precision, as the stat line's percentages
+// were worked out (3 × 1.1 × 1.1 reads 121%, where 3 + 0.3 + 0.33 would truncate to 120%).
 #pragma once
 #include "upgrades/StageValues.h"
 #include "upgrades/UpgradeStage.h"
@@ -8,7 +10,7 @@ public:
     float MoveSpeed() {
         if (!_speedCached) {
             auto* previous = dynamic_cast<SlaveUpgradeStage*>(PreviousStage);
-            _moveSpeed = previous ? stage_values::Grow(previous->MoveSpeed(), SpeedUpgradeStep) : StartSpeed;
+            _moveSpeed = previous ? previous->MoveSpeed() * (1.0f + SpeedUpgradeStep) : StartSpeed;
             _speedCached = true;
         }
         return _moveSpeed;

@@ -8,6 +8,8 @@
 #include <vector>
 #include "core/DebugX.h"
 #include "persistence/ISavable.h"
+#include "persistence/ReplacedValues.h"
+#include "persistence/SaveSchema.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -27,8 +29,9 @@ class UpgradableBase : public Component, public IUpgradable, public ISavable {
     static_assert(std::is_base_of_v<UpgradeStage<L>, U>, "the level class must be an UpgradeStage of L");
 
 public:
-    // A saved level beyond this is a damaged file, not progress: loading stops there.
-    static constexpr int kMaxLoadedLevel = 10000;
+    // No level goes beyond this, whatever the settings could price: the game's own prices leave
+    // the int range within fifty levels, and only prices that never grow get near it.
+    static constexpr int kMaxLoadedLevel = 1000;
 
     UpgradableBase() = default;
 
@@ -150,6 +153,13 @@ public:
         UpgradeStages[0]->Setup(0, nullptr);
     }
 
+    // The highest level this object can stand at: MaxLevel where one is set, otherwise the
+    // last level its settings can price (a level past that was never bought).
+    int HighestLevel() const {
+        if (MaxLevel >= 0) return std::min(MaxLevel, kMaxLoadedLevel);
+        return U::HighestPricedLevel(UpgradeSettings, kMaxLoadedLevel);
+    }
+
     virtual std::unique_ptr<U> CreateUpgradeStageInstance() { return std::make_unique<U>(); }
 
     // Copies the remote settings into UpgradeSettings; nothing to copy in the base.
@@ -178,11 +188,16 @@ protected:
 
     virtual void LoadData() {
         LoadConfig();
-        _level = Data->level;
-        SetLevel(_level);
+        SetLevel(LoadableLevel(Data->level));
+        if (Data->price < 0) {
+            // The reader has said so; the level's own price is what is left to pay.
+            services_log::Info(fmt::format("{0}: saved price {1} replaced by {2}", name(), Data->price, _currentPrice));
+            return;
+        }
         // The remaining price as saved wins over the computed one (part of it may be paid).
         _currentPrice = Data->price;
     }
+
 
     std::vector<UpgradeStage<L>*> StagePointers() const {
         std::vector<UpgradeStage<L>*> out;
@@ -198,6 +213,17 @@ protected:
     int _uniqueID = 0;
 
 private:
+    // A saved level the object cannot have reached loads as its highest level, said once per field.
+    int LoadableLevel(int saved) const {
+        const int highest = HighestLevel();
+        if (saved <= highest) return std::max(saved, 0);
+        const std::string record = Data->Schema() ? Data->Schema()->Name() : std::string("ObjectData");
+        ReplacedValues::Report(record + ".level",
+                               fmt::format("{0}.level of {1} is {2}, beyond its highest level {3}; {3} is used", record,
+                                           name(), saved, highest));
+        return highest;
+    }
+
     void LevelUp() {
         _currentPrice = 0;
         _level += 1;

@@ -61,6 +61,23 @@ public:
         return CachedPriceNext;
     }
 
+    // The highest level the chain from these level-0 settings can price, at most `limit`: past
+    // the level whose next price no longer fits an int every price is the same saturated
+    // number, so no level beyond it can have been bought. Worked out without level objects.
+    static int HighestPricedLevel(const T& levelZero, int limit) {
+        const int period = std::max(1, levelZero.IncreaseXAdditionPeriod());
+        float xAddition = levelZero.XAddition;
+        // The same raises SetSettings makes, level 0's own included.
+        if (1 % period == 0) xAddition += levelZero.IncreaseXAdditionValue;
+        int price = levelZero.StartPrice;  // what reaching level 1 costs
+        for (int level = 1; level <= limit; ++level) {
+            if (price == std::numeric_limits<int>::max() || price == std::numeric_limits<int>::min()) return level - 1;
+            if ((level + 1) % period == 0) xAddition += levelZero.IncreaseXAdditionValue;
+            price = upgrade_stage_detail::NextPrice(price, levelZero.PriceX, xAddition);
+        }
+        return limit;
+    }
+
     virtual void Init() {}
 
     // This level has just become current through an upgrade from prevStage.

@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "player/IStackable.h"
 #include "production/UpgradeScreen.h"
+#include "screens/SoundPlayer.h"
 #include "world/IBuyer.h"
 #include "world/PaymentPlan.h"
 
@@ -66,8 +67,10 @@ Routine Building::TakeMoneyRoutine() {
     if (units <= 0) {
         if (CurrentPrice() != 0) NotEnoughMoneyHandler();
         else Upgrade(*payer);
+        StopBuyingSound();
         co_return;
     }
+    StartBuyingSound();
     const PaymentPlan plan =
         PaymentPlan::Make(units, payer->MinSpendMoneyTime(), payer->MaxSpendMoneyTime(), Time::fixedDeltaTime());
     const float start = Time::time();
@@ -89,6 +92,7 @@ Routine Building::TakeMoneyRoutine() {
     DebugX::ColorMessage(fmt::format("{0}", elapsedMs), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
     if (CurrentPrice() != 0) NotEnoughMoneyHandler();
     else Upgrade(*payer);
+    StopBuyingSound();
 }
 
 void Building::StopTakeMoney() {
@@ -96,6 +100,26 @@ void Building::StopTakeMoney() {
         StopRoutine(_takeMoneyRoutine);
         _takeMoneyRoutine.Reset();
         if (CurrentPrice() == 0 && player) Upgrade(*player);
+    }
+    StopBuyingSound();
+}
+
+void Building::StartBuyingSound() {
+    StopBuyingSound();
+    _buyingSoundRoutine = StartRoutine(BuyingSoundRoutine());
+}
+
+void Building::StopBuyingSound() {
+    StopRoutine(_buyingSoundRoutine);
+    _buyingSoundRoutine.Reset();
+}
+
+Routine Building::BuyingSoundRoutine() {
+    while (true) {
+        if (SoundPlayer* sound = SpendingMoneySound.Get()) sound->PlaySound();
+        // Without an interval the sound plays once per payment.
+        if (BuiyngSoundFrequency <= 0.0f) co_return;
+        co_await WaitForSeconds(BuiyngSoundFrequency);
     }
 }
 

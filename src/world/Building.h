@@ -12,6 +12,7 @@
 class Chunk;
 class IBuyer;
 class IUpgradable;
+class SoundPlayer;
 class Transform;
 class UpgradeScreen;
 
@@ -27,6 +28,9 @@ public:
     Ref<BuyTrigger> buyTrigger;
     Ref<BuyTrigger> upgradeTrigger;
     Transform* baseTakeResource = nullptr;
+    // Repeated while paying, every BuiyngSoundFrequency seconds.
+    Ref<SoundPlayer> SpendingMoneySound;
+    float BuiyngSoundFrequency = 1.0f;
 
     // Raised on the purchase, on every later upgrade, and when a bought level is loaded or set.
     Event<> OnBuy;
@@ -50,6 +54,11 @@ public:
     virtual void StartShowUpgradeScreen(IBuyer* player);
     // Refreshes the price label.
     void EndMoveMoney();
+    void StartBuyingSound();
+    void StopBuyingSound();
+    bool IsBuyingSoundPlaying() const {
+        return static_cast<bool>(_buyingSoundRoutine) && IsRoutineRunning(_buyingSoundRoutine);
+    }
     void SetChunk(Chunk* chunk) { _currentChunk = chunk; }
     // The screen the upgrade pad opens (set by the room, or here).
     void SetUpgradeScreen(UpgradeScreen* screen);
@@ -71,10 +80,12 @@ protected:
 
 private:
     Routine TakeMoneyRoutine();
+    Routine BuyingSoundRoutine();
 
     bool _isActive = false;
     bool _isOpen = false;
     Chunk* _currentChunk = nullptr;
     RoutineHandle _takeMoneyRoutine;
     Ref<UpgradeScreen> _upgradeScreen;
+    RoutineHandle _buyingSoundRoutine;
 };

@@ -10,6 +10,7 @@
 #include "world/Building.h"
 #include "world/Door.h"
 #include "world/PersonalUpgrade.h"
+#include "workers/SlaveHouse.h"
 #include "platform/Debug.h"
 
 void Chunk::InitBuildings(PlayerController* player) {
@@ -37,7 +38,8 @@ void Chunk::InitBuildings(PlayerController* player) {
     if (OnBuyBuilding.HandlerCount() > 0) OnBuyBuilding.Invoke();
 }
 
-void Chunk::Init(CanvasController* canvas, PlayerController* player, int number, const std::vector<Chunk*>&, bool) {
+void Chunk::Init(CanvasController* canvas, PlayerController* player, int number, const std::vector<Chunk*>& chunks,
+                 bool isLockedSlave) {
     Ref<PlayerController> owner(player);
     auto* farmScreen = canvas ? dynamic_cast<UpgradeScreen*>(canvas->FarmUpgradeScreen()) : nullptr;
     auto* boostPanel = canvas ? dynamic_cast<RewardPanel*>(canvas->MiningBoostScreen()) : nullptr;
@@ -45,13 +47,28 @@ void Chunk::Init(CanvasController* canvas, PlayerController* player, int number,
         if (!f) continue;
         f->Init(farmScreen, this, boostPanel);
         if (player)
-            f->OnOpenFarm.Subscribe([owner](std::vector<ResourceCount> kinds) {
+            f->OnOpenFarm.Subscribe([owner](const std::vector<ResourceCount>& kinds) {
                 if (PlayerController* p = owner.Get()) p->OnOpenFarm(kinds);
             });
+        f->OnOpenFarm.Subscribe([this](std::vector<ResourceCount>) { CheckToUnlockSlaves(); });
     }
     auto* bankScreen = canvas ? dynamic_cast<UpgradeScreen*>(canvas->BankUpgradeScreen()) : nullptr;
     for (Building* b : banks)
         if (auto* bank = dynamic_cast<Bank*>(b)) bank->Init(player, bankScreen, this);
+    // Locked: the room's workers serve the room alone; otherwise every room's farms and houses.
+    std::vector<Farm*> servedFarms;
+    std::vector<SlaveHouse*> servedHouses;
+    std::vector<Chunk*> served = isLockedSlave || chunks.empty() ? std::vector<Chunk*>{this} : chunks;
+    for (Chunk* c : served) {
+        if (!c) continue;
+        for (Farm* f : c->farms)
+            if (f) servedFarms.push_back(f);
+        for (Building* b : c->slaveHouses)
+            if (auto* house = dynamic_cast<SlaveHouse*>(b)) servedHouses.push_back(house);
+    }
+    for (Building* b : slaveHouses)
+        if (auto* house = dynamic_cast<SlaveHouse*>(b))
+            house->Init(servedFarms, servedHouses, canvas ? canvas->SlaveStorageUpgradeScreen() : nullptr, this);
     // Worker houses open their screen with whatever workers and storage they list.
     auto* houseScreen = canvas ? dynamic_cast<UpgradeScreen*>(canvas->SlaveStorageUpgradeScreen()) : nullptr;
     for (Building* b : slaveHouses)
@@ -67,6 +84,11 @@ void Chunk::Init(CanvasController* canvas, PlayerController* player, int number,
             chunkData->isActive = true;
         });
     }
+}
+
+void Chunk::CheckToUnlockSlaves() {
+    for (Building* b : slaveHouses)
+        if (auto* house = dynamic_cast<SlaveHouse*>(b)) house->OnOpenFarm();
 }
 
 void Chunk::StartUpgrade() {

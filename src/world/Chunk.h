@@ -20,7 +20,7 @@ public:
     ChunkVisualModule visualModule;
     std::vector<Farm*> farms;
     // Banks, worker houses, doors and the upgrade station take part in the opening order as
-    // buildings; their own set-up calls join Init when their classes exist.
+    // buildings.
     std::vector<Building*> banks;
     std::vector<Building*> slaveHouses;
     std::vector<Building*> doors;
@@ -36,10 +36,14 @@ public:
     // Start-up phase 1: collect and sort the buildings, relay their purchases, point the
     // player's arrow at buildings that ask for it when they open (player may be absent).
     void InitBuildings(PlayerController* player = nullptr);
-    // Start-up phase 2: set up the farms with this room, number the room, watch its doors.
-    // The rooms list and the worker-lock flag are for the worker houses, which join later.
+    // Start-up phase 2: set up the farms, banks and worker houses with this room, number the
+    // room, watch its doors. Worker houses serve this room alone when isLockedSlave is set,
+    // otherwise the farms and houses of all the rooms given.
     void Init(CanvasController* canvasController, PlayerController* player, int number,
               const std::vector<Chunk*>& chunks = {}, bool isLockedSlave = false);
+
+    // A farm of the room opened: the worker houses may make the next worker available.
+    void CheckToUnlockSlaves();
 
     void StartUpgrade();
     void StopUpgrade();

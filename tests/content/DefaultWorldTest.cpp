@@ -17,6 +17,9 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
+#include "production/DestroyedObject.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
@@ -24,6 +27,8 @@
 #include "world/Building.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
+#include "workers/Slave.h"
+#include "workers/SlaveHouse.h"
 
 namespace {
 
@@ -231,6 +236,18 @@ TEST_F(DefaultWorld, BuyingEveryTierInOrderOpensTheNextAndTheDoorUnlocksRoomOne)
     }
     EXPECT_FALSE(game()->chunks[0]->IsActive()) << "room 0 has no door of its own";
     EXPECT_TRUE(game()->chunks[1]->IsActive());
+    // Each house came with its first worker hired; with three farms open the second may be hired.
+    for (Chunk* room : game()->chunks)
+        for (Building* b : room->slaveHouses) {
+            auto* house = dynamic_cast<SlaveHouse*>(b);
+            ASSERT_TRUE(house);
+            ASSERT_EQ(house->slaves.size(), 2u);
+            EXPECT_TRUE(house->slaves[0]->IsHired()) << b->gameObject().Path();
+            EXPECT_TRUE(house->slaves[1]->AvaibleToBuy);
+            EXPECT_FALSE(house->slaves[1]->IsHired());
+            // Sent home, so what the farms make stays on their trays for the check below.
+            house->SetActiveSlaves(false);
+        }
     // Every farm mines its own kind into its own tray.
     Seconds(4.0f);
     for (Chunk* room : game()->chunks)
@@ -294,6 +311,91 @@ TEST_F(WalkableWorld, EveryPadAndTrayCanBeWalkedToAndTheDoorLeadsIntoRoomOne) {
         }
     }
     EXPECT_GT(host->PlayerPosition()->x, aisle1 - 6.0f) << "the player ends in room 1";
+}
+
+}  // namespace
+
+namespace {
+
+using Game::FreakObjects::DestroyedObject;
+
+TEST_F(DefaultWorld, TheBoughtDoorsGateBurstsIntoRoomOneAndAReloadShowsNoPieces) {
+    Start();
+    Seconds(0.1f);
+    GameObject* gate = host->scene().Find("Room0/Gate");
+    ASSERT_TRUE(gate);
+    auto* blast = gate->GetComponent<DestroyedObject>();
+    ASSERT_TRUE(blast);
+    const std::size_t count = blast->objects.size();
+    EXPECT_GE(count, 8u);
+    EXPECT_LE(count, 16u);
+    GameObject* pieces = blast->PiecesParent();
+    ASSERT_TRUE(pieces);
+    EXPECT_FALSE(pieces->activeInHierarchy()) << "whole until bought";
+    float mass = 0;
+    for (const auto& p : blast->objects) mass += p->Mass();
+    EXPECT_NEAR(mass, 40.0f, 0.5f) << "what the slivers took is all that is missing";
+
+    const float gateX = gate->transform().position().x;
+    Find("Room1/Door")->FreeUpgrade();
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_TRUE(pieces->activeInHierarchy());
+    EXPECT_EQ(pieces->transform().parent(), gate->transform().parent());
+    Seconds(0.5f);
+    int intoRoomOne = 0;
+    for (const auto& p : blast->objects) intoRoomOne += p->gameObject()->transform().position().x > gateX ? 1 : 0;
+    EXPECT_GT(intoRoomOne, static_cast<int>(count) * 3 / 4) << "away from the buyer";
+    // Settled pieces fade and are gone a few seconds later.
+    Ref<GameObject> debris = pieces;
+    Seconds(6.0f);
+    EXPECT_FALSE(debris) << "no pieces left behind";
+    Application::Quit();
+    host.reset();
+
+    // The next start loads the bought door: the gate is simply gone.
+    Start();
+    Seconds(0.1f);
+    gate = host->scene().Find("Room0/Gate");
+    ASSERT_TRUE(gate);
+    EXPECT_FALSE(gate->activeSelf());
+    int shown = 0;
+    for (GameObject* root : host->scene().roots())
+        for (auto* r : root->GetComponentsInChildren<MeshRenderer>())
+            shown += r->gameObject().name == "Gate" && r->gameObject().activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(host->scene().Find("Gate (destroyed)"));
+}
+
+
+TEST_F(DefaultWorld, TheCrateBurstsWhenWalkedIntoAndStandsAgainOnceThePlayerHasGone) {
+    Start();
+    Seconds(0.1f);
+    GameObject* crate = host->scene().Find("Room0/BreakableCrate");
+    ASSERT_TRUE(crate);
+    const auto pieces = [&] {
+        std::vector<GameObject*> out;
+        for (Transform* t : host->scene().Find("Room0")->transform().children())
+            if (t->gameObject().name == "BreakableCrate" && &t->gameObject() != crate) out.push_back(&t->gameObject());
+        return out;
+    };
+    EXPECT_TRUE(pieces().empty());
+    WalkTo(host->scene().Find("Room0/CrateZone")->transform().position());
+    EXPECT_FALSE(crate->activeSelf());
+    const auto burst = pieces();
+    EXPECT_GE(burst.size(), 4u);
+    EXPECT_LE(burst.size(), 8u);
+    for (GameObject* p : burst) {
+        EXPECT_TRUE(p->activeInHierarchy());
+        EXPECT_TRUE(p->GetComponent<Rigidbody>());
+    }
+    Seconds(4.5f);
+    EXPECT_TRUE(pieces().empty()) << "faded and removed";
+    Seconds(8.0f);
+    EXPECT_FALSE(crate->activeSelf()) << "not back while the player stands in its place";
+    WalkTo(host->scene().Find("Room0/PlayerStart")->transform().position());
+    Seconds(0.5f);
+    EXPECT_TRUE(crate->activeSelf());
+    EXPECT_EQ(crate->GetComponent<MeshRenderer>()->material()->GetFloat("_Dissolve"), 0.0f) << "shown whole";
 }
 
 }  // namespace

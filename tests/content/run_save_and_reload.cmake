@@ -2,8 +2,10 @@
 # saved game, the second starts from it an hour later. Each script checks its state with expect
 # lines, and the world section of the first run's last dump (the state it saved at quit) must
 # equal, whole, the one the second script dumps as "reload-loaded.json" once the save is loaded.
+# With -DSAVE=FILE the first starts from that save instead of a first start. A "# settings: PATH"
+# line in the first script puts that settings document in the data folder, as for a scenario.
 #   cmake -DBINARY=... -DFIRST=... -DSECOND=... -DDATA_DIR=... -DDUMP_DIR=... -DPYTHON=... -DDIFF=...
-#     [-DCOMPARE_WORLD=OFF] -P run_save_and_reload.cmake
+#     [-DSAVE=...] [-DCOMPARE_WORLD=OFF] -P run_save_and_reload.cmake
 # COMPARE_WORLD=OFF is for a first script that quits in the middle of something the save settles
 # (an exchange paid out at the pause, say): its second script checks what came back instead.
 if(NOT DEFINED COMPARE_WORLD)
@@ -11,6 +13,16 @@ if(NOT DEFINED COMPARE_WORLD)
 endif()
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}" "${DUMP_DIR}")
+if(SAVE)
+  file(COPY_FILE "${SAVE}" "${DATA_DIR}/GameData.dat")
+endif()
+file(STRINGS "${FIRST}" settings_line REGEX "^# settings: *(.+)$")
+if(settings_line)
+  string(REGEX REPLACE "^# settings: *" "" settings_path "${settings_line}")
+  get_filename_component(first_dir "${FIRST}" DIRECTORY)
+  get_filename_component(settings_path "${settings_path}" ABSOLUTE BASE_DIR "${first_dir}")
+  file(COPY_FILE "${settings_path}" "${DATA_DIR}/settings_cache.json")
+endif()
 file(REMOVE "${DUMP_DIR}/reload-loaded.json")
 set(clocks 2026-03-04T12:00:00 2026-03-04T13:00:00)
 set(run 0)

@@ -99,7 +99,9 @@ TEST(CashRain, NothingCollectedStillEnds) {
         EXPECT_EQ(w.stops, 1) << multiply;
         EXPECT_EQ(w.rain->CurrentState(), State::Waiting) << multiply;
         EXPECT_EQ(w.Wallet(), before) << multiply;
-        if (!multiply) EXPECT_EQ(w.Interstitials(), (std::vector<std::string>{"interstitial rv_cashRain_lose_x3Profit"}));
+        if (!multiply) {
+            EXPECT_EQ(w.Interstitials(), (std::vector<std::string>{"interstitial rv_cashRain_lose_x3Profit"}));
+        }
     }
 }
 

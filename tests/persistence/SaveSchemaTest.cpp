@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include "events/ElectricityShutDownData.h"
 #include "persistence/GameDataFormat.h"
 #include "persistence/ResourceDataSchema.h"
 #include "persistence/SaveSchemaRegistry.h"
@@ -125,11 +126,15 @@ TEST(SaveSchema, DeclarationMistakesAreRefused) {
     EXPECT_EQ(SaveSchemaRegistry::Find("Anything.ChunkData"), &ChunkData::RecordSchema());
 }
 
-TEST(SaveSchema, AmountsAndCapacitiesBelowZeroAreReadAsZeroAndNamed) {
-    auto storage = std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}, {2, 7}, {3, -1}}, 1, -3, -9);
-    auto player = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, -100}}, 2, 3, 4, SkinSettings(), -1, false, false);
+TEST(SaveSchema, NumbersOutsideTheirRangeAreReplacedAndNamed) {
+    auto storage = std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}, {2, 7}, {3, -1}}, -2, -3, -9);
+    auto player = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, -1000000}}, 2, 3, 4, SkinSettings(-7, -1, 3),
+                                               -1, false, false);
     auto fine = std::make_shared<StorageData>(std::vector<ResourceData>{{1, 0}, {2, 2147483647}}, 0, 0, 0);
-    auto loaded = GameDataFormat::Deserialize(GameDataFormat::Serialize(*OneEntity({{0, storage}, {1, player}, {2, fine}})));
+    auto cut = std::make_shared<ElectricityShutDownData>();
+    cut->ShutDownStartDate = DateTime(DateTime::MaxTicks + 1, DateTimeKind::Local);
+    auto loaded = GameDataFormat::Deserialize(
+        GameDataFormat::Serialize(*OneEntity({{0, storage}, {1, player}, {2, fine}, {3, cut}})));
     ASSERT_TRUE(loaded.ok()) << loaded.error;
 
     auto s = std::dynamic_pointer_cast<StorageData>(Loaded(loaded, 0));
@@ -138,14 +143,21 @@ TEST(SaveSchema, AmountsAndCapacitiesBelowZeroAreReadAsZeroAndNamed) {
     EXPECT_EQ(s->resourceCounts[1].countResource, 7);
     EXPECT_EQ(s->resourceCounts[2].countResource, 0);
     EXPECT_EQ(s->capacity, 0);
+    EXPECT_EQ(s->level, 0);
     EXPECT_EQ(s->price, -9);  // a price is the owner's to recompute from its level
     auto p = std::dynamic_pointer_cast<PlayerData>(Loaded(loaded, 1));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->resourceCounts[0].countResource, 0);
     EXPECT_EQ(p->totalCollectedMoney, 0);
+    EXPECT_EQ(p->skinSettings.skinNumber, -1);
+    EXPECT_EQ(p->skinSettings.skinStage, 0);
+    EXPECT_EQ(p->skinSettings.colorNumber, 3);
     auto f = std::dynamic_pointer_cast<StorageData>(Loaded(loaded, 2));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->resourceCounts[1].countResource, 2147483647);
+    auto when = std::dynamic_pointer_cast<ElectricityShutDownData>(Loaded(loaded, 3));
+    ASSERT_TRUE(when);
+    EXPECT_EQ(when->ShutDownStartDate, DateTime(DateTime::MaxTicks, DateTimeKind::Local));
 
     struct Expect {
         const char* field;
@@ -157,9 +169,16 @@ TEST(SaveSchema, AmountsAndCapacitiesBelowZeroAreReadAsZeroAndNamed) {
         {"StorageData.resourceCounts.countResource",
          "StorageData.resourceCounts[2].countResource is -1, outside 0 to 2147483647; 0 is used"},
         {"StorageData.capacity", "StorageData.capacity is -3, outside 0 to 2147483647; 0 is used"},
+        {"StorageData.level", "StorageData.level is -2, outside 0 to 2147483647; 0 is used"},
+        {"StorageData.price", "StorageData.price is -9, outside 0 to 2147483647; the price of its level is used"},
         {"PlayerData.resourceCounts.countResource",
-         "PlayerData.resourceCounts[0].countResource is -100, outside 0 to 2147483647; 0 is used"},
+         "PlayerData.resourceCounts[0].countResource is -1000000, outside 0 to 2147483647; 0 is used"},
+        {"PlayerData.skinSettings.skinNumber", "PlayerData.skinSettings.skinNumber is -7, outside -1 to 2147483647; -1 is used"},
+        {"PlayerData.skinSettings.skinStage", "PlayerData.skinSettings.skinStage is -1, outside 0 to 2147483647; 0 is used"},
         {"PlayerData.totalCollectedMoney", "PlayerData.totalCollectedMoney is -1, outside 0 to 2147483647; 0 is used"},
+        {"ElectricityShutDownData.ShutDownStartDate",
+         "ElectricityShutDownData.ShutDownStartDate is 3155378976000000000 ticks, past the last day of the calendar; "
+         "9999-12-31T23:59:59.9999999 is used"},
     };
     ASSERT_EQ(loaded.notes.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -59,14 +59,16 @@ TEST(SaveTool, InspectMarksWhatTheGameWouldNotTakeAsItIs) {
         return nlohmann::ordered_json::parse(r.out)["data"]["entries"][0]["value"]["entries"][0]["value"];
     };
 
-    write(std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}}, 1, -3, 9));
+    write(std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}}, 1, -3, -5));
     ToolRun r = Tool({"inspect", file.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     auto storage = record(r);
     EXPECT_EQ(storage["capacity"], -3);  // the file's value, with the note of what the game uses
+    EXPECT_EQ(storage["price"], -5);
     EXPECT_EQ(storage["$notes"], nlohmann::ordered_json::array(
-                                     {"StorageData.capacity is -3, outside 0 to 2147483647; 0 is used"}));
+                                     {"StorageData.capacity is -3, outside 0 to 2147483647; 0 is used",
+                                      "StorageData.price is -5, outside 0 to 2147483647; the price of its level is used"}));
     EXPECT_EQ(storage["resourceCounts"]["items"][0]["$notes"][0],
               "StorageData.resourceCounts[0].countResource is -5, outside 0 to 2147483647; 0 is used");
 

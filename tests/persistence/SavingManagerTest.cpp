@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 #include "persistence/GameDataFormat.h"
 #include "persistence/GameDataHandler.h"
+#include "persistence/ReplacedValues.h"
 #include "persistence/SavingManager.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -35,7 +37,10 @@ struct Probe : Component, ISavable {
         }
         chunkData = std::dynamic_pointer_cast<ChunkData>(data);
         _journal->push_back("load " + std::to_string(_uniqueID) + (chunkData && chunkData->isActive ? " on" : " off"));
+        if (onLoad) onLoad(*this);
     }
+    // What every probe does with a record it was given (a check of its own, say).
+    static inline std::function<void(Probe&)> onLoad;
     std::shared_ptr<SaveRecord> GetData() override { return chunkData; }
     void Initialize() override {
         chunkData = std::make_shared<ChunkData>(false);
@@ -209,6 +214,8 @@ TEST_F(SavingManagerTest, MissingEntriesAreInitialisedAndTheRestRestored) {
     EXPECT_EQ(journal, (std::vector<std::string>{"init 0", "init 1", "init 0", "init 0"}));
 }
 
+// The reader's findings and the owners' own (made while they take their records) are said
+// together once the load is over, one line per field, on the terminal too.
 TEST_F(SavingManagerTest, ValuesOutOfRangeGetOneWarningPerField) {
     auto a = std::make_shared<DataDictionary>();
     a->Add(0, std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}, {2, -7}, {3, 4}}, 1, -3, 9));
@@ -217,16 +224,31 @@ TEST_F(SavingManagerTest, ValuesOutOfRangeGetOneWarningPerField) {
     top->Add(10, a);
     WriteFile(GameDataFormat::Serialize(GlobalGameData(now, top)));
     BuildScene();
+    std::vector<std::string> order;
+    Probe::onLoad = [&](Probe& p) {
+        order.push_back("owner " + std::to_string(p._uniqueID));
+        ReplacedValues::Report("StorageData.level", "StorageData.level of probe " + std::to_string(p._uniqueID) + " is 1");
+    };
     Log::Capture log;
     manager->LoadData();
+    Probe::onLoad = nullptr;
     std::vector<std::string> warnings;
-    for (const auto& line : log.lines())
-        if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+    for (const auto& line : log.lines()) {
+        if (line.level != LogLevel::Warning) continue;
+        warnings.push_back(line.text);
+        EXPECT_EQ(line.channel, LogChannel::Notice) << line.text;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"owner 0", "owner 1"}));
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "Saved value out of range: StorageData.resourceCounts[0].countResource is -5, outside 0 to "
                             "2147483647; 0 is used (and in 2 more records)",
-                            "Saved value out of range: StorageData.capacity is -3, outside 0 to 2147483647; 0 is used"}));
+                            "Saved value out of range: StorageData.capacity is -3, outside 0 to 2147483647; 0 is used",
+                            "Saved value out of range: StorageData.level of probe 0 is 1 (and in 1 more records)"}));
     EXPECT_TRUE(manager->LoadNotice().empty());
+    // Outside a load an owner's finding is said at once.
+    log.Clear();
+    ReplacedValues::Report("StorageData.level", "StorageData.level of probe 5 is 1");
+    EXPECT_TRUE(log.Contains("Saved value out of range: StorageData.level of probe 5 is 1"));
 }
 
 TEST_F(SavingManagerTest, EmptyChildSlotIsSkipped) {

@@ -1,7 +1,9 @@
 // The controller: loading, giving and taking units, the head-bar gate, the arrow.
 #include <gtest/gtest.h>
+#include <limits>
 #include "PlayerFixture.h"
 #include "platform/Animator.h"
+#include "platform/Log.h"
 #include "player/PlayerArrow.h"
 #include "player/PlayerProgress.h"
 #include "player/Resource3D.h"
@@ -61,13 +63,50 @@ TEST(PlayerController, SavedWalletIsRebuiltOnTheStackOnceTheStackLoads) {
     EXPECT_TRUE(w.player->SawCashRain());
 }
 
+// A wallet at the top of the int range costs the start what a small one does: notes for the
+// places on show, the rest a number on the column; coins up to what the stack holds.
+TEST(PlayerController, AWalletOfAnySizeIsRebuiltWithItemsOnlyForWhatIsShown) {
+    const int kMax = std::numeric_limits<int>::max();
+    PlayerWorld w(false);
+    auto record = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, kMax}, {1, kMax}}, 0, 0, 0,
+                                               SkinSettings(0, 0, 0), 0, false, false);
+    w.player->SetData(record);
+    w.stack()->SetData(nullptr);
+    w.move()->SetData(nullptr);
+    Log::Capture log;
+    w.Seconds(1.0f);
+    int dollars = 0, crypto = 0;
+    for (JointStackColumn* c : w.stack()->Columns) {
+        if (c->TargetResources().front() == w.Dollar()) {
+            dollars = c->ItemsCount();
+            EXPECT_EQ(c->Items.size(), static_cast<std::size_t>(c->maxColumnSize));
+        } else {
+            crypto += c->ItemsCount();
+        }
+    }
+    EXPECT_EQ(dollars, kMax);
+    EXPECT_EQ(crypto, 20);  // the coin column's capacity at level 0
+    EXPECT_LE(w.scene.FindObjectsOfType<Resource3D>(true).size(), 40u);
+    EXPECT_FALSE(log.Contains("Stack is full"));
+    // The wallet keeps every unit, and so does the record written from it.
+    EXPECT_EQ(w.player->GetCount(w.Dollar()), kMax);
+    EXPECT_EQ(w.player->GetCount(w.Bitcoin()), kMax);
+    auto saved = std::dynamic_pointer_cast<PlayerData>(w.player->GetData());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->resourceCounts[0].countResource, kMax);
+    EXPECT_EQ(saved->resourceCounts[1].countResource, kMax);
+}
+
 TEST(PlayerController, RecordWithARoomBeyondTheWorldStartsInTheFirstRoom) {
     PlayerWorld w(false);
     auto record = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, 0}}, 7, 0, 0, SkinSettings(0, 0, 0), 0,
                                                false, false);
+    Log::Capture log;
     w.player->SetData(record);
     EXPECT_EQ(w.player->Data->lastChunkIndex, 0);
     EXPECT_EQ(w.player->LastChunk(), w.room);
+    EXPECT_TRUE(log.Contains(
+        "Saved value out of range: PlayerData.lastChunkIndex is 7, not a room of this world; room 0 is used"));
 }
 
 TEST(PlayerController, DollarPickupCountsAtOnceWalletWhenItLands) {

@@ -69,6 +69,18 @@ TEST_F(FarmFixture, ABoughtFarmProducesOneItemPerPeriodPlusAPause) {
     EXPECT_EQ(coin->jumps, 1);
 }
 
+TEST_F(FarmFixture, PastTheItemsOnShowProductionGoesOnAsACount) {
+    FarmRig rig = Farm(0.2f, 0.1f, 10);
+    rig.storage->maxShownItems = 2;
+    rig.storage->SetCapacity(10);
+    rig.farm->FreeUpgrade();
+    world.Seconds(1.6f);  // five periods of 0.2 s and their pauses
+    EXPECT_EQ(rig.storage->Resources.size(), 2u);
+    EXPECT_EQ(rig.storage->StoredCount(), 5);
+    ASSERT_EQ(rig.storage->ResourceCounts().size(), 1u);
+    EXPECT_EQ(rig.storage->ResourceCounts()[0].count, 5);
+}
+
 TEST_F(FarmFixture, ThePowerLineShortensThePeriodLevelByLevel) {
     FarmRig rig = Farm(10.0f, 0.1f, 10);
     rig.farm->FreeUpgrade();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "platform/Log.h"
 #include "production/ProductionTestKit.h"
 
@@ -39,7 +40,9 @@ TEST_P(OfflineTable, WholePeriodsAwayBecomeItemsUpToTheFreePlaces) {
     const OfflineCase& c = GetParam();
     save.SetOffline(c.offlineSeconds);
     FarmRig rig = Restore(1, c.capacity, 10.0f);
-    EXPECT_EQ(static_cast<int>(rig.storage->Resources.size()), c.expected);
+    EXPECT_EQ(rig.storage->StoredCount(), c.expected);
+    // Items only for the places on show; the rest is counted.
+    EXPECT_EQ(static_cast<int>(rig.storage->Resources.size()), std::min(c.expected, rig.storage->maxShownItems));
     EXPECT_EQ(rig.farm->offlineResourceGenerator->LastGeneratedCount(), c.expected);
 }
 
@@ -48,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Spans, OfflineTable,
                              // 2 h 0 min 30 s at 10 s per item: 723 periods, capped by 40 places.
                              OfflineCase{7230.0, 40, 40},
                              OfflineCase{7230.0, 1000, 723},
+                             // Thirty years away at the top of the int range: one step, not a loop.
+                             OfflineCase{30.0 * 365 * 86400, 2147483647, 94608000},
                              // Less than one period: nothing.
                              OfflineCase{9.9, 40, 0}));
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <limits>
+#include <algorithm>
 #include "production/ProductionTestKit.h"
 
 namespace {
@@ -121,13 +123,59 @@ TEST_F(StorageFixture, RestoringPlacesTheSavedItemsDirectlyInKindOrder) {
     EXPECT_EQ(counts[1].count, 2);
 }
 
-TEST_F(StorageFixture, ASaveWithMoreItemsThanPlacesKeepsWhatFits) {
+// Capacity lowered between sessions: nothing saved is dropped; what has no place on show is
+// counted and comes into view as shown items are taken.
+TEST_F(StorageFixture, ASaveWithMoreThanTheCapacityKeepsEveryUnit) {
     StorageShape shape;
     shape.startCapacity = 4;
     Storage* s = MakeStorage(world.scene, "Tray", shape);
     s->SetData(std::make_shared<StorageData>(std::vector<ResourceData>{{1, 3}, {3, 3}}, 0, 6, 0));
     EXPECT_EQ(s->Resources.size(), 4u);
+    EXPECT_EQ(s->StoredCount(), 6);
     EXPECT_FALSE(s->HasPlace());
+    int taken = 0;
+    std::vector<Resource*> kinds;
+    while (!s->Resources.empty() && taken < 10) {
+        StorableItem* top = s->Resources.back();
+        kinds.push_back(top->GetResource());
+        top->Take();
+        ++taken;
+        EXPECT_EQ(s->StoredCount(), 6 - taken);
+        EXPECT_EQ(s->Resources.size(), static_cast<std::size_t>(std::min(4, 6 - taken)));
+    }
+    EXPECT_EQ(taken, 6);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), bitcoin), 3);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), dogecoin), 3);
+}
+
+// Units past the items on show are a number: any amount costs what the shown items cost, and
+// goes back into the record exactly.
+TEST_F(StorageFixture, UnitsPastTheShownItemsAreCountedAndSavedExactly) {
+    const int kMax = std::numeric_limits<int>::max();
+    StorageShape shape;
+    shape.startCapacity = kMax;
+    Storage* s = MakeStorage(world.scene, "Tray", shape);
+    s->maxShownItems = 5;
+    s->SetData(std::make_shared<StorageData>(std::vector<ResourceData>{{1, kMax - 2}, {3, 2}}, 0, 0, 0));
+    EXPECT_EQ(s->Resources.size(), 5u);
+    EXPECT_EQ(s->CoinPositions().size(), 5u);
+    EXPECT_EQ(s->StoredCount(), kMax);
+    EXPECT_FALSE(s->HasPlace());
+    auto record = std::dynamic_pointer_cast<StorageData>(s->GetData());
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->resourceCounts.size(), 2u);
+    EXPECT_EQ(record->resourceCounts[0].numberResource, 1);
+    EXPECT_EQ(record->resourceCounts[0].countResource, kMax - 2);
+    EXPECT_EQ(record->resourceCounts[1].numberResource, 3);
+    EXPECT_EQ(record->resourceCounts[1].countResource, 2);
+
+    // A taken item makes room for exactly one unit, which a producer adds as a number.
+    s->Resources.back()->Take();
+    EXPECT_EQ(s->Resources.size(), 5u);
+    EXPECT_TRUE(s->HasPlace());
+    s->AddResources(bitcoin, 1, nullptr);
+    EXPECT_EQ(s->StoredCount(), kMax);
+    EXPECT_EQ(s->Resources.size(), 5u);
 }
 
 TEST_F(StorageFixture, UpgradingCapacityAddsPlacesAndWidensTheBar) {

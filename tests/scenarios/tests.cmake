@@ -52,3 +52,14 @@ add_test(NAME scenario.replay_same_dump
     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/replay -DPYTHON=${Python3_EXECUTABLE}
     -DDIFF=${CMAKE_CURRENT_LIST_DIR}/dump_diff.py -P ${CMAKE_CURRENT_LIST_DIR}/run_twice.cmake)
 set_tests_properties(scenario.replay_same_dump PROPERTIES ENVIRONMENT "${scenario_env}" LABELS scenario TIMEOUT 240)
+
+# The sound of a run as a player would hear it: the music switched off in one run, then a second
+# run's mix written with --audio-out must be silent through the quiet start and ring with the exchange.
+add_test(NAME scenario.audio_out_quiet_start_and_exchange
+  COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:coinstack>
+    -DFIRST=${CMAKE_CURRENT_LIST_DIR}/audio_switches.script -DSECOND=${CMAKE_CURRENT_LIST_DIR}/audio/exchange.script
+    -DDATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/scenario-data/audio_out -DOUT_DIR=${CMAKE_CURRENT_BINARY_DIR}/audio_out
+    -DCLOCK=${scenario_clock} -DPYTHON=${Python3_EXECUTABLE} -DCHECK=${CMAKE_CURRENT_LIST_DIR}/audio/check_wav.py
+    -P ${CMAKE_CURRENT_LIST_DIR}/audio/run_audio_out.cmake)
+set_tests_properties(scenario.audio_out_quiet_start_and_exchange PROPERTIES ENVIRONMENT "${scenario_env}" LABELS scenario
+  TIMEOUT 240)

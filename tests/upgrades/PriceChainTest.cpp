@@ -1,5 +1,6 @@
 // Prices and per-level values along a chain of level objects.
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <vector>
 #include "platform/Log.h"
@@ -125,6 +126,38 @@ TEST(PriceChainPrecision, PricesPastTheIntRangeStayAtTheTop) {
     auto chain = BuildChain<UpgradeStage<UpgradeStageSettings>>(PriceSettings(2000000000, 1.0f, 1.0f, 0.0f, 1000), 3);
     EXPECT_EQ(chain[1]->PriceNext(), std::numeric_limits<int>::max());
     EXPECT_EQ(chain[2]->PriceNext(), std::numeric_limits<int>::max());
+}
+
+// The highest priced level is the one whose next price no longer fits an int: the price to
+// reach it is a real one, every price above it the same saturated number.
+TEST(PriceChainPrecision, HighestPricedLevelIsWhereTheRealChainSaturates) {
+    const std::vector<UpgradeStageSettings> cases{
+        PriceSettings(60, 0.25f, 1.0f, 0.05f, 2),  // the game's default shape
+        PriceSettings(100, 0.25f, 0.0f, 0.05f, 2),
+        PriceSettings(100, 0.1f, 0.0f, 0.02f, 1),  // k = 1: level 0 raises too
+        PriceSettings(10, 0.5f, 0.0f, 0.0f, 1000),
+        PriceSettings(1, 0.0f, 0.0f, 0.25f, 3),  // slow: truncation holds it at 1 for a while
+        PriceSettings(-50, 1.0f, 1.0f, 0.0f, 1),  // prices running down to the int's bottom
+    };
+    const int limit = 3000;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const int highest = UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(cases[c], limit);
+        ASSERT_LT(highest, limit) << "case " << c;
+        Log::Capture quiet;
+        auto chain = BuildChain<UpgradeStage<UpgradeStageSettings>>(cases[c], highest + 1);
+        const auto saturated = [](int p) {
+            return p == std::numeric_limits<int>::max() || p == std::numeric_limits<int>::min();
+        };
+        EXPECT_TRUE(saturated(chain[static_cast<std::size_t>(highest)]->PriceNext())) << "case " << c;
+        for (int level = 0; level < highest; ++level)
+            ASSERT_FALSE(saturated(chain[static_cast<std::size_t>(level)]->PriceNext())) << "case " << c << " level " << level;
+    }
+    // Prices that never grow cap nowhere but at the limit; a start price already at the top, at 0.
+    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(50, 0.0f, 0.0f, 0.0f, 1), limit), limit);
+    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(0, 1.0f, 1.0f, 1.0f, 1), limit), limit);
+    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(
+                  PriceSettings(std::numeric_limits<int>::max(), 1.0f, 1.0f, 1.0f, 1), limit),
+              0);
 }
 
 TEST(PriceChainLog, EachLevelWritesItsPriceLine) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 #include "platform/Log.h"
+#include "screens/SoundPlayer.h"
 #include "world/BuildingTestKit.h"
 
 namespace {
@@ -276,3 +277,36 @@ TEST(BuildingPaymentPace, TheScheduleFollowsPhysicsStepsAtThirtyFramesPerSecond)
 }
 
 }  // namespace
+
+namespace {
+// Counts what a building asks of its spending sound.
+class CountingSound : public SoundPlayer {
+public:
+    int plays = 0;
+    void PlaySound() override { ++plays; }
+};
+}  // namespace
+
+TEST_F(BuildingFixture, TheSpendingSoundRepeatsWhilePayingAndStopsWithThePayment) {
+    TestBuilding* farm = Make(100);
+    auto* sound = world.scene.CreateGameObject("Spend")->AddComponent<CountingSound>();
+    farm->SpendingMoneySound = sound;
+    farm->BuiyngSoundFrequency = 0.25f;
+    player.buyer->wallet[&dollars] = 100;
+    farm->TakeMoney(player.buyer);
+    world.Seconds(0.6f);  // at 0, 0.25 and 0.5
+    EXPECT_EQ(sound->plays, 3);
+    EXPECT_TRUE(farm->IsBuyingSoundPlaying());
+    farm->StopTakeMoney();
+    EXPECT_FALSE(farm->IsBuyingSoundPlaying());
+    world.Seconds(1.0f);
+    EXPECT_EQ(sound->plays, 3) << "leaving the pad silences it";
+
+    farm->TakeMoney(player.buyer);
+    world.Seconds(1.5f);
+    EXPECT_EQ(farm->CurrentLevel(), 1);
+    EXPECT_FALSE(farm->IsBuyingSoundPlaying()) << "a finished payment stops its sound";
+    const int afterBuying = sound->plays;
+    world.Seconds(1.0f);
+    EXPECT_EQ(sound->plays, afterBuying);
+}

@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsBodies.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/gtx/quaternion.hpp>
 #include "platform/GameObject.h"
 #include "platform/physics/BulletMath.h"
@@ -420,7 +419,7 @@ void PhysicsBodies::SyncIn(float dt) {
         if (!s->object) continue;
         Collider* c = s->collider;
         const glm::mat4& m = c->transform().localToWorldMatrix();
-        if (std::memcmp(&m, &s->lastMatrix, sizeof(glm::mat4)) == 0) continue;
+        if (m == s->lastMatrix) continue;
         SetSoloPose(*s);
         _world.updateSingleAabb(s->object.get());
     }

@@ -10,6 +10,11 @@
 namespace {
 constexpr float kTeleportDistance = 3.0f;  // a base jumping this far in one step was placed, not moved
 
+// Row-major index (row, col) of a block width wide, computed in std::size_t.
+std::size_t At(int row, int width, int col) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col);
+}
+
 // Solves a (n x n, row-major) x = b by Gaussian elimination with partial pivoting; a and b are clobbered.
 void Solve(float* a, float* b, float* x, int n) {
     for (int c = 0; c < n; ++c) {
@@ -89,7 +94,7 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
 
     ComputePoses(_poses);
     // Joint origins and axes in world space; Jacobian columns per body.
-    _jv.resize(static_cast<std::size_t>(n * n));
+    _jv.resize(At(n, n, 0));
     std::vector<glm::vec3>& jv = _jv;  // jv[k*n+i]: velocity of body k per unit speed of joint i
     glm::vec3 axes[64];
     glm::vec3 origins[64];
@@ -101,32 +106,32 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
     }
     for (int k = 0; k < m; ++k)
         for (int i = 0; i <= k; ++i)
-            jv[static_cast<std::size_t>(k * n + i)] = glm::cross(axes[i], _poses[static_cast<std::size_t>(k + 1)].p - origins[i]);
+            jv[At(k, n, i)] = glm::cross(axes[i], _poses[static_cast<std::size_t>(k) + 1].p - origins[i]);
 
-    _m.assign(static_cast<std::size_t>(m * m), 0.0f);
+    _m.assign(At(m, m, 0), 0.0f);
     _rhs.assign(static_cast<std::size_t>(m), 0.0f);
     for (int k = 0; k < m; ++k) {
         const Link& body = links[static_cast<std::size_t>(k)];
         const glm::vec3 g = (body.gravity ? gravity : glm::vec3(0.0f)) - acc;
         for (int i = 0; i <= k; ++i) {
-            const glm::vec3& ji = jv[static_cast<std::size_t>(k * n + i)];
+            const glm::vec3& ji = jv[At(k, n, i)];
             _rhs[static_cast<std::size_t>(i)] += body.mass * glm::dot(g, ji);
             for (int j = 0; j <= k; ++j)
-                _m[static_cast<std::size_t>(i * m + j)] +=
-                    body.mass * glm::dot(ji, jv[static_cast<std::size_t>(k * n + j)]) + body.inertia * glm::dot(axes[i], axes[j]);
+                _m[At(i, m, j)] +=
+                    body.mass * glm::dot(ji, jv[At(k, n, j)]) + body.inertia * glm::dot(axes[i], axes[j]);
         }
     }
     // Implicit spring and damper: (M + dt C + dt^2 K) w' = M w + dt (Q - K (theta - target)).
-    _a.resize(static_cast<std::size_t>(m * m));
+    _a.resize(At(m, m, 0));
     float b[64];
     for (int i = 0; i < m; ++i) {
         const Link& l = links[static_cast<std::size_t>(i)];
         const float k = l.sprung ? l.stiffness : 0.0f;
         const float c = l.sprung ? l.damping : 0.0f;
         float mw = 0;
-        for (int j = 0; j < m; ++j) mw += _m[static_cast<std::size_t>(i * m + j)] * links[static_cast<std::size_t>(j)].speed;
+        for (int j = 0; j < m; ++j) mw += _m[At(i, m, j)] * links[static_cast<std::size_t>(j)].speed;
         _rhs[static_cast<std::size_t>(i)] = mw + dt * (_rhs[static_cast<std::size_t>(i)] - k * (l.angle - l.target));
-        _m[static_cast<std::size_t>(i * m + i)] += dt * c + dt * dt * k;
+        _m[At(i, m, i)] += dt * c + dt * dt * k;
     }
 
     // Limits as hard stops: lock a joint that would pass its limit at the limit and solve again.
@@ -145,10 +150,10 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
             const int i = freeIdx[r];
             float s = _rhs[static_cast<std::size_t>(i)];
             for (int j = 0; j < m; ++j)
-                if (_locked[static_cast<std::size_t>(j)]) s -= _m[static_cast<std::size_t>(i * m + j)] * _x[static_cast<std::size_t>(j)];
+                if (_locked[static_cast<std::size_t>(j)]) s -= _m[At(i, m, j)] * _x[static_cast<std::size_t>(j)];
             b[r] = s;
             for (int c = 0; c < f; ++c)
-                _a[static_cast<std::size_t>(r * f + c)] = _m[static_cast<std::size_t>(i * m + freeIdx[c])];
+                _a[At(r, f, c)] = _m[At(i, m, freeIdx[c])];
         }
         float sol[64];
         Solve(_a.data(), b, sol, f);
@@ -168,7 +173,7 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
     }
 
     glm::vec3 before[64];
-    for (int i = 0; i < m; ++i) before[i] = _poses[static_cast<std::size_t>(i + 1)].p;
+    for (int i = 0; i < m; ++i) before[i] = _poses[static_cast<std::size_t>(i) + 1].p;
     for (int i = 0; i < m; ++i) {
         Link& l = links[static_cast<std::size_t>(i)];
         // A joint stopped at its limit keeps no speed into the stop.
@@ -191,9 +196,9 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
             toParent = parent ? parent->worldToLocalMatrix() : glm::mat4(1.0f);
             toParentRot = parent ? glm::inverse(parent->rotation()) : glm::quat(1, 0, 0, 0);
         }
-        t.SetLocalPosition(glm::vec3(toParent * glm::vec4(_poses[static_cast<std::size_t>(i + 1)].p, 1.0f)));
-        t.SetLocalRotation(toParentRot * _poses[static_cast<std::size_t>(i + 1)].q);
-        l.body->_velocity = (_poses[static_cast<std::size_t>(i + 1)].p - before[i]) / dt;
+        t.SetLocalPosition(glm::vec3(toParent * glm::vec4(_poses[static_cast<std::size_t>(i) + 1].p, 1.0f)));
+        t.SetLocalRotation(toParentRot * _poses[static_cast<std::size_t>(i) + 1].q);
+        l.body->_velocity = (_poses[static_cast<std::size_t>(i) + 1].p - before[i]) / dt;
         l.joint->_angle = glm::degrees(l.angle);
         l.joint->_angularSpeed = glm::degrees(l.speed);
     }

@@ -19,6 +19,7 @@ bool Button::IsPressable() const {
 
 bool Button::Press() {
     if (!IsPressable()) return false;
+    OnAnyPress.Invoke(*this);
     onClick.Invoke();
     return true;
 }

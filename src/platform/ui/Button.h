@@ -10,6 +10,8 @@ class Graphic;
 class Button : public Component {
 public:
     Event<> onClick;
+    // Raised before onClick for every press of any button (the interface's click sound).
+    static inline Event<Button&> OnAnyPress;
     bool interactable = true;
     // The graphic that receives the tap and shows the pressed state; the object's own graphic if unset.
     Ref<Graphic> targetGraphic;

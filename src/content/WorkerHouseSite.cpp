@@ -1,0 +1,233 @@
+#include "content/WorkerHouseSite.h"
+#include <memory>
+#include <string>
+#include "content/WorldResources.h"
+#include "core/Resource.h"
+#include "persistence/SavableEntity.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/TextMesh.h"
+#include "platform/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "player/CryptoColumn.h"
+#include "player/FigureAnimator.h"
+#include "player/MultiColumnJointStack.h"
+#include "content/ResourceItemTemplates.h"
+#include "player/StackCounter.h"
+#include "production/Storage.h"
+#include "workers/BotCargo.h"
+#include "workers/Slave.h"
+#include "workers/SlaveHouse.h"
+#include "workers/SlaveTriggerModule.h"
+
+namespace {
+
+glm::vec4 Rgb(unsigned rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
+}
+
+GameObject* Part(Scene& scene, const char* name, Transform* parent, MeshKind kind, glm::vec3 pos, glm::vec3 scale,
+                 glm::vec4 color, float gloss = 0.25f) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(scale);
+    auto material = std::make_shared<Material>(color, name);
+    material->glossiness = gloss;
+    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), material);
+    return go;
+}
+
+Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 pos) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    return &go->transform();
+}
+
+// One column per crypto kind, so what a worker carries reads at a glance.
+Template CoinColumn(Resource* kind) {
+    return [kind](Scene& s, Transform* parent) {
+        GameObject* go = s.CreateGameObject("Column", parent);
+        go->SetActive(false);
+        auto* column = go->AddComponent<CryptoColumn>();
+        column->targetResources = {kind};
+        // The worker's load limit decides how much it carries; a column never refuses first.
+        column->capacity = 1000;
+        column->maxColumnSize = 6;
+        column->alignColumnsDuration = 0.2f;
+        column->jointSettings.axis = glm::vec3(1, 0, 0);
+        column->jointSettings.maxLimit = 9;
+        GameObject* label = s.CreateGameObject("Counter", &go->transform());
+        auto* counter = label->AddComponent<StackCounter>();
+        auto* text = label->AddComponent<TextMesh>();
+        text->characterSize = 0.26f;
+        text->color = Rgb(0xFFF6D5);
+        counter->tmpCounter = text;
+        counter->height = 0.3f;
+        counter->moveUpDuration = 0.15f;
+        column->stackCounter = counter;
+        go->SetActive(true);
+        return go;
+    };
+}
+
+// A cousin of the player's figure in work clothes: hard hat, high-visibility vest, overalls.
+GameObject* BuildFigure(Scene& scene, Transform* root, Animator*& animatorOut) {
+    GameObject* visual = scene.CreateGameObject("Visual", root);
+    visual->transform().SetLocalScale(glm::vec3(0.86f));
+    auto* animator = visual->AddComponent<Animator>();
+    auto* figure = visual->AddComponent<FigureAnimator>();
+    figure->animator = animator;
+    // The walk animation's "speed" is 20 × the agent's speed: about two steps a second at a walk.
+    figure->stepRate = 0.045f;
+    figure->swing = 34.0f;
+    Transform* vt = &visual->transform();
+    const glm::vec4 vest = Rgb(0xFF8A1F), overalls = Rgb(0x34558B), skin = Rgb(0xE8B48A), hat = Rgb(0xFFD23F),
+                    stripe = Rgb(0xEDEDED), boots = Rgb(0x5B4636);
+    Transform* leftLeg = Pivot(scene, "LeftLeg", vt, {-0.15f, 0.72f, 0});
+    Part(scene, "Leg", leftLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.26f, 0.36f, 0.26f}, overalls);
+    Part(scene, "Boot", leftLeg, MeshKind::Box, {0, -0.66f, 0.04f}, {0.24f, 0.12f, 0.34f}, boots);
+    Transform* rightLeg = Pivot(scene, "RightLeg", vt, {0.15f, 0.72f, 0});
+    Part(scene, "Leg", rightLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.26f, 0.36f, 0.26f}, overalls);
+    Part(scene, "Boot", rightLeg, MeshKind::Box, {0, -0.66f, 0.04f}, {0.24f, 0.12f, 0.34f}, boots);
+    Transform* body = Pivot(scene, "Body", vt, {0, 0, 0});
+    Part(scene, "Torso", body, MeshKind::Capsule, {0, 1.02f, 0}, {0.66f, 0.42f, 0.48f}, vest);
+    Part(scene, "Stripe", body, MeshKind::Box, {0, 1.0f, 0}, {0.68f, 0.07f, 0.5f}, stripe, 0.6f);
+    Part(scene, "Bib", body, MeshKind::Box, {0, 0.86f, 0.2f}, {0.34f, 0.26f, 0.06f}, overalls);
+    Part(scene, "Head", body, MeshKind::Sphere, {0, 1.6f, 0}, {0.46f, 0.46f, 0.46f}, skin);
+    Part(scene, "HardHat", body, MeshKind::Sphere, {0, 1.74f, 0}, {0.5f, 0.32f, 0.5f}, hat, 0.7f);
+    Part(scene, "Brim", body, MeshKind::Cylinder, {0, 1.7f, 0.04f}, {0.6f, 0.03f, 0.62f}, hat, 0.7f);
+    Part(scene, "Eyes", body, MeshKind::Box, {0, 1.6f, 0.21f}, {0.24f, 0.05f, 0.04f}, Rgb(0x22223B));
+    Transform* leftArm = Pivot(scene, "LeftArm", body, {-0.4f, 1.28f, 0});
+    Part(scene, "Arm", leftArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, vest);
+    Part(scene, "Glove", leftArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.17f, 0.17f, 0.17f}, Rgb(0x6B8F3C));
+    Transform* rightArm = Pivot(scene, "RightArm", body, {0.4f, 1.28f, 0});
+    Part(scene, "Arm", rightArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, vest);
+    Part(scene, "Glove", rightArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.17f, 0.17f, 0.17f}, Rgb(0x6B8F3C));
+    figure->body = body;
+    figure->leftArm = leftArm;
+    figure->rightArm = rightArm;
+    figure->leftLeg = leftLeg;
+    figure->rightLeg = rightLeg;
+    animatorOut = animator;
+    return visual;
+}
+
+Slave* BuildWorker(Scene& scene, Transform* house, int index, glm::vec3 restAt, WorldResources& resources) {
+    const std::string name = "Worker" + std::to_string(index + 1);
+    GameObject* rest = scene.CreateGameObject(name + "Rest", house);
+    rest->transform().SetLocalPosition(restAt);
+
+    GameObject* root = scene.CreateGameObject(name, house);
+    root->SetActive(false);
+    root->transform().SetLocalPosition(restAt);
+    root->transform().SetLocalEulerAngles({0, 180, 0});
+    Transform* rt = &root->transform();
+
+    Animator* animator = nullptr;
+    GameObject* visual = BuildFigure(scene, rt, animator);
+
+    GameObject* stackGo = scene.CreateGameObject("Stack", rt);
+    stackGo->transform().SetLocalPosition({0, 0.56f, -0.42f});
+    auto* stack = stackGo->AddComponent<MultiColumnJointStack>();
+    stack->DistBetweenColumns = 0.62f;
+    stack->ColumnsDirection = {1, 0, 0};
+    stack->OffsetBetweenColumnItems = {0, ResourceItemTemplates::kItemSpacing, 0};
+    stack->AlignColumnsDuration = 0.2f;
+    std::vector<Resource*> crypto = {resources.Kind(1), resources.Kind(2), resources.Kind(3)};
+    stack->countingColumns = {CoinColumn(crypto[0]), CoinColumn(crypto[1])};
+    stack->keepingColumn = CoinColumn(crypto[2]);
+    stack->SetUpgradeResource(resources.Kind(0));
+
+    GameObject* zone = scene.CreateGameObject("Touch", rt);
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({1.0f, 1.6f, 1.0f});
+    box->SetCenter({0, 0.8f, 0});
+    auto* touch = zone->AddComponent<SlaveTriggerModule>();
+
+    auto* agent = root->AddComponent<NavMeshAgent>();
+    agent->radius = 0.35f;
+    agent->acceleration = 12.0f;
+    agent->angularSpeed = 540.0f;
+
+    auto* slave = root->AddComponent<Slave>();
+    slave->targetResources = crypto;
+    slave->spendResourceTime = 0.15f;
+    slave->StartSearchResourceDelay = 0.4f;
+    slave->DelayGoToStorage = 0.4f;
+    slave->DelaySearchNewResource = 0.25f;
+    slave->AvaibleToBuy = index == 0;
+    slave->baseSlave = rt;
+    slave->moveModule.navMeshAgent = agent;
+    slave->triggerModule = touch;
+    slave->visualModule.animator = animator;
+    slave->visualModule.visual = visual;
+    slave->defaultPosition = &rest->transform();
+    slave->stackModule = stack;
+    slave->SetUpgradeResource(resources.Kind(0));
+    // Used when the settings have no entry for the room.
+    slave->UpgradeSettings.StartSpeed = 2.5f;
+    slave->UpgradeSettings.SpeedUpgradeStep = 0.1f;
+    slave->UpgradeSettings.StartCapacity = 3;
+    slave->UpgradeSettings.CapacityUpgradeStep = 1;
+    slave->UpgradeSettings.StartPrice = index == 0 ? 150 : 250;
+    slave->SetUniqueID(WorkerHouseSite::kWorkerRecordId);
+    auto* cargo = root->AddComponent<BotCargo>();
+    cargo->slave = slave;
+    cargo->_uniqueID = WorkerHouseSite::kWorkerCargoRecordId;
+    root->AddComponent<SavableEntity>()->_uniqueID = WorkerHouseSite::kFirstWorkerEntityId + index;
+    return slave;
+}
+
+}  // namespace
+
+SlaveHouse* WorkerHouseSite::Build(Scene& scene, GameObject* root, const SiteLayout&, WorldResources& resources) {
+    Resource* dollars = resources.Kind(0);
+    Transform* rt = &root->transform();
+
+    // The tray in front of the house, where the workers unload and the player collects.
+    GameObject* sgo = scene.CreateGameObject("Storage", rt);
+    sgo->tag = "Storage";
+    sgo->SetActive(false);
+    sgo->transform().SetLocalPosition({0, 0.12f, -1.2f});
+    auto* zone = sgo->AddComponent<BoxCollider>();
+    zone->SetIsTrigger(true);
+    zone->SetSize({2.2f, 2.0f, 0.9f});
+    auto* storage = sgo->AddComponent<Storage>();
+    storage->countRowsStorage = 4;
+    storage->countColumnsStorage = 2;
+    storage->sizeStorage = {2.0f, 0.3f, 0.8f};
+    storage->spaceY = 0.15f;
+    storage->storedItemLayer = WorldLayout::kStoredItemLayer;
+    storage->UpgradeSettings.StartCapacity = 30;
+    storage->UpgradeSettings.UpgradeStatValueStep = 10;
+    storage->UpgradeSettings.StartPrice = 120;
+    storage->SetUpgradeResource(dollars);
+    storage->SetUniqueID(1);
+    sgo->AddComponent<SavableEntity>()->_uniqueID = kStorageEntityId;
+    sgo->SetActive(true);
+
+    auto* house = root->AddComponent<SlaveHouse>();
+    house->slaveStorage = storage;
+    // The second worker may be hired once the room's second farm is open.
+    house->FarmsCountsToUnlockSlaves = {2};
+    for (int i = 0; i < kWorkersPerHouse; ++i)
+        // Resting beside the house on the aisle's side, clear of the tray and the pads.
+        house->slaves.push_back(BuildWorker(scene, rt, i, {-1.9f, 0, -1.0f + 1.1f * static_cast<float>(i)}, resources));
+    house->UpgradableObjects = {storage};
+    for (Slave* s : house->slaves) house->UpgradableObjects.push_back(s);
+    return house;
+}
+
+std::vector<Ref<SavableEntity>> WorkerHouseSite::Entities(SlaveHouse& house) {
+    std::vector<Ref<SavableEntity>> out;
+    if (Storage* s = house.SlaveStorage()) out.emplace_back(s->gameObject().GetComponent<SavableEntity>());
+    for (Slave* s : house.slaves)
+        if (s) out.emplace_back(s->gameObject().GetComponent<SavableEntity>());
+    return out;
+}
