@@ -11,6 +11,8 @@
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
+#include "services/ServicesConfig.h"
+#include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 
 namespace {
@@ -48,6 +50,8 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
     systems->_hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, kFixedTweenOrder));
     systems->_hooks.push_back(
         driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+    // An advertisement plays on real time: it goes on while the game's clock stands still.
+    systems->_hooks.push_back(driver.AddFrameHook([](float, float unscaled) { Umbrella::Ads().Update(unscaled); }));
     if (g_worldBuilder) g_worldBuilder(scene);
     return systems;
 }
@@ -63,6 +67,11 @@ bool GameRuntime::Configure(const GameRuntimeOptions& options) {
     const GameSettingsLoadReport report =
         ProjectServerInterface::LoadGameSettings(local, options.settingsUrl, DataFolder::Path().string());
     g_settingsWarnings = report.warnings;
+    // The local services: where analytics land, the ad network's behaviour, the privacy page.
+    std::vector<std::string> servicesWarnings;
+    const ServicesConfig services = ServicesConfig::Load(DataFolder::Path(), servicesWarnings);
+    for (const std::string& w : servicesWarnings) Log::Notice(LogLevel::Warning, w);
+    services.Apply(DataFolder::Path());
     const std::string over = report.remoteSource == "remote"  ? "the remote document from " + report.url
                              : report.remoteSource == "cache" ? "the cached remote document"
                                                               : "nothing";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 #include <fmt/format.h>
+#include "content/CanvasScreens.h"
 #include "content/SiteBuilding.h"
 #include "content/WorldLayout.h"
 #include "content/WorldResources.h"
@@ -44,6 +45,10 @@
 #include "player/PlayerData.h"
 #include "player/PlayerTemplates.h"
 #include "screens/CanvasController.h"
+#include "screens/RewardPanel.h"
+#include "screens/WelcomeBackPanel.h"
+#include "services/Analytics.h"
+#include "services/ConnectionUpdate.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
 
@@ -130,6 +135,37 @@ struct WorldParts {
     WorldResources* resources;
     std::vector<Chunk*> rooms;
     std::vector<Ref<SavableEntity>> entities;
+    RewardPanel* doorOffer = nullptr;
+};
+
+const char* KindTickerOf(const Resource* kind);
+
+// A player who comes back is told what the farms made meanwhile, once the save has been read
+// (offline production runs while it loads).
+class WelcomeBack : public Component {
+public:
+    Ref<WelcomeBackPanel> panel;
+    Ref<SavingManager> saving;
+    std::vector<Farm*> farms;
+
+    void Update() override {
+        SavingManager* s = saving.Get();
+        if (_done || !s || !s->IsLoaded()) return;
+        _done = true;
+        std::vector<WelcomeBackPanel::Produced> produced;
+        for (const Farm* farm : farms) {
+            const OfflineResourceGenerator* offline = farm ? farm->offlineResourceGenerator : nullptr;
+            if (!offline || offline->LastGeneratedCount() <= 0) continue;
+            const std::string kind = KindTickerOf(offline->GeneratingResource());
+            auto it = std::find_if(produced.begin(), produced.end(), [&](const auto& p) { return p.kind == kind; });
+            if (it == produced.end()) produced.push_back({kind, offline->LastGeneratedCount()});
+            else it->count += offline->LastGeneratedCount();
+        }
+        if (WelcomeBackPanel* p = panel.Get()) p->Show(s->Time.GetOfflineTimeSpan().TotalSeconds(), produced);
+    }
+
+private:
+    bool _done = false;
 };
 
 SavableEntity* Entity(Component& on, int id) {
@@ -281,6 +317,34 @@ const char* KindTicker(int number) {
     }
 }
 
+const char* KindTickerOf(const Resource* kind) {
+    if (!kind) return "$";
+    if (kind->name == "Exchange") return "BTC";
+    if (kind->name == "Ethereum") return "ETH";
+    if (kind->name == "Dogecoin") return "DOGE";
+    return "$";
+}
+
+const RoomLayout& RoomOf(const SiteLayout& site) { return WorldLayout::Rooms()[static_cast<std::size_t>(site.room)]; }
+
+// What an upgradable object is called in reports and on the upgrade screen.
+template <typename T>
+void Name(T& object, const std::string& objectId, const std::string& objectType, const std::string& upgradeType,
+          const std::string& roomId, const std::string& upgradeName, glm::vec4 colour, const std::string& icon) {
+    object.AnalyticsSettings._analyticsObjectId = objectId;
+    object.AnalyticsSettings._analyticsObjectType = objectType;
+    object.AnalyticsSettings._analyticsUpgradeType = upgradeType;
+    object.AnalyticsSettings._analyticsRoomId = roomId;
+    object.UpgradeSettings.UpgradeName = upgradeName;
+    object.UpgradeSettings.UpgradeColor = colour;
+    object.UpgradeSettings.UpgradeSprite = Sprite::MakeIcon(icon);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     Scene& scene = w.scene;
     Resource* dollars = w.resources->Kind(0);
@@ -370,6 +434,28 @@ void BuildFarm(WorldParts& w, const SiteLayout& site, Chunk* room) {
     farm->_storage = storage;
     farm->generateResourceModules = {module};
     farm->offlineResourceGenerator = offline;
+    farm->UpgradableObjects = {module, storage};
+    const std::string roomId = RoomOf(site).analyticsId;
+    const std::string farmId = Lower(site.name) + "_" + roomId;
+    Name(*farm, farmId, "farm", "purchase", roomId, "矿场", accent, "coin");
+    Name(*module, farmId + "_miner", "generator", "power", roomId, std::string(KindTicker(site.kindNumber)) + " 矿机", accent,
+         KindTicker(site.kindNumber));
+    Name(*storage, farmId + "_storage", "storage", "capacity", roomId, "托盘容量", Hex(0x90BE6D), "storage");
+
+    // The mining boost's pad, out in the aisle: shown only while a boost is offered.
+    GameObject* boostPad = Prop(scene, "BoostPad", MeshKind::Cylinder, {-WallSide(site) * 1.9f, 0.03f, -1.0f},
+                                {1.0f, 0.06f, 1.0f}, Hex(0xB388FF), &parts.root->transform(), 0.5f, glm::vec3(0.2f, 0.1f, 0.4f));
+    auto* boostZone = boostPad->AddComponent<BoxCollider>();
+    boostZone->SetIsTrigger(true);
+    boostZone->SetSize({1.0f, 25.0f, 1.0f});
+    GameObject* boostLabel = scene.CreateGameObject("Label", &boostPad->transform());
+    boostLabel->transform().SetLocalPosition({0, 18.0f, 0});
+    auto* boostText = boostLabel->AddComponent<TextMesh>();
+    boostText->text = "BOOST";
+    boostText->characterSize = 0.4f;
+    boostText->color = Hex(0xE0D4FF);
+    farm->BoostTrigger = boostPad->AddComponent<BuyTrigger>();
+    boostPad->SetActive(false);
     parts.root->SetActive(true);
     room->farms.push_back(farm);
 
@@ -514,13 +600,23 @@ void BuildSite(WorldParts& w, const SiteLayout& site, Chunk* room, GameObject* g
         bank->exchangeModule = BuildExchanger(w, parts.root, spotAt);
         BuildExchangeSpot(scene, active, spotAt);
         bank->UpgradableObjects = {bank->exchangeModule, bank->exchangeModule->ExchangeRate()};
+        const std::string roomId = RoomOf(site).analyticsId;
+        Name(*bank, "bank_" + roomId, "bank", "purchase", roomId, "银行", Hex(0xE9724C), "dollar");
+        Name(*bank->exchangeModule, "bank_" + roomId + "_exchanger", "exchanger", "speed", roomId, "兑换速度", Hex(0xE9724C),
+             "speed");
+        Name(*bank->exchangeModule->ExchangeRate(), "bank_" + roomId + "_rates", "exchanger", "rate", roomId, "兑换汇率",
+             Hex(0xF9C74F), "rate");
         b = bank;
     } else if (site.kind == SiteKind::Door) {
         Door* door = parts.root->AddComponent<Door>();
         door->ConfigIndex = site.configIndex;
+        // Short by at most this share of the price, a video opens it.
+        door->PercentToShowReward = 30.0f;
+        door->_rewardPanel = w.doorOffer;
         b = door;
     } else {
         SiteBuilding* spot = parts.root->AddComponent<SiteBuilding>();
+        spot->AnalyticsSettings._analyticsRoomId = RoomOf(site).analyticsId;
         spot->kind = site.kind;
         spot->_configIndex = site.configIndex;
         b = spot;
@@ -707,6 +803,10 @@ void BuildDefaultWorld(Scene& scene) {
         if (savingRef) savingRef->ClearLoadNotice();
     };
 
+    // The panels first: buildings are given theirs as they are built.
+    const CanvasScreens screens = BuildCanvasScreens(scene, &canvasGo->transform(), *canvasController, resources->Kind(0));
+    w.doorOffer = screens.door;
+
     // Rooms and their buildings.
     const auto& rooms = WorldLayout::Rooms();
     for (std::size_t i = 0; i < rooms.size(); ++i) BuildRoom(w, rooms[i], i == 0, true);
@@ -740,6 +840,17 @@ void BuildDefaultWorld(Scene& scene) {
     PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
     player->transform().SetPosition(rooms[0].playerStart);
     BuildRoomTitle(scene, &canvasGo->transform(), player);
+    FinishCanvasScreens(screens, player);
+    // Watched like the upgrade screens: the character stands while the player reads it.
+    canvasController->WatchPanel(screens.welcomeBack);
+    auto* welcome = canvasGo->AddComponent<WelcomeBack>();
+    welcome->panel = screens.welcomeBack;
+    welcome->saving = saving;
+    for (Chunk* room : w.rooms) welcome->farms.insert(welcome->farms.end(), room->farms.begin(), room->farms.end());
+    BuildOverlay(scene);
+    GameObject* servicesGo = scene.CreateGameObject("Services");
+    servicesGo->AddComponent<ConnectionUpdate>();
+    servicesGo->AddComponent<Ostrel::Analytic::Analytics>();
     SavableEntity* playerEntity = Entity(*player, WorldLayout::kPlayerEntityId);
     if (MultiColumnJointStack* stack = player->stackModule.Get())
         playerEntity->ChildEntities.push_back(Entity(*stack, WorldLayout::kPlayerStackEntityId));

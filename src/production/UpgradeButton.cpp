@@ -65,19 +65,20 @@ void UpgradeButton::Setup() {
 void UpgradeButton::SetAvaibleAnim() {
     Animation* anim = Anim.Get();
     if (!anim) return;
-    Ref<Animation> handle(anim);
-    if (_canClick) {
-        StartRoutine([handle]() -> Routine {
-            co_await WaitWhile([handle] { return handle && handle->isPlaying(); });
-            if (Animation* a = handle.Get()) a->Stop();
-        });
-    } else {
-        const std::string clip = LockedAnimClip;
-        StartRoutine([handle, clip]() -> Routine {
-            co_await WaitWhile([handle] { return handle && handle->isPlaying(); });
-            if (Animation* a = handle.Get()) a->Play(clip);
-        });
-    }
+    StartRoutine(AnimRoutine(_canClick, LockedAnimClip));
+}
+
+Routine UpgradeButton::AnimRoutine(bool available, std::string lockedClip) {
+    // What plays now (a tap's click) finishes first. The wait reads the member: an awaited
+    // predicate must not carry a handle of its own (see Routine.h).
+    co_await WaitWhile([this] {
+        const Animation* a = Anim.Get();
+        return a && a->isPlaying();
+    });
+    Animation* a = Anim.Get();
+    if (!a) co_return;
+    if (available) a->Stop();
+    else a->Play(lockedClip);
 }
 
 void UpgradeButton::SpawnStatsTexts(const std::vector<UpgradeDescription>& statsDescriprions) {

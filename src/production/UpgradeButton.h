@@ -62,6 +62,8 @@ protected:
     std::vector<Ref<Text>> _descriptionTexts;
 
 private:
+    Routine AnimRoutine(bool available, std::string lockedClip);
+
     IUpgradable* _object = nullptr;
     Ref<Component> _objectHandle;
     IUpgradePayer* _payer = nullptr;
