@@ -12,22 +12,24 @@
 void UpgradeButton::SetUpgradableObject(IUpgradable* object) {
     _object = object;
     _objectHandle = Ref<Component>(dynamic_cast<Component*>(object));
+    _objectIsComponent = _objectHandle.Get() != nullptr;
 }
 
 IUpgradable* UpgradeButton::UpgradableObject() const {
-    // An object that is not a scene component (a test's) has no handle to go stale.
-    if (_object && dynamic_cast<Component*>(_object) && !_objectHandle) return nullptr;
+    // An object that is not a scene component has no handle to go stale.
+    if (_objectIsComponent && !_objectHandle) return nullptr;
     return _object;
 }
 
 void UpgradeButton::SetPlayer(IUpgradePayer* payer) {
     _payer = payer;
     _payerHandle = Ref<Component>(dynamic_cast<Component*>(payer));
+    _payerIsComponent = _payerHandle.Get() != nullptr;
 }
 
 int UpgradeButton::PlayerResourceCount() const {
     const IUpgradable* object = UpgradableObject();
-    if (!object || !_payer || (dynamic_cast<Component*>(_payer) && !_payerHandle)) return 0;
+    if (!object || !_payer || (_payerIsComponent && !_payerHandle)) return 0;
     return _payer->GetCount(object->UpgradeResource());
 }
 

@@ -66,6 +66,8 @@ private:
 
     IUpgradable* _object = nullptr;
     Ref<Component> _objectHandle;
+    bool _objectIsComponent = false;
     IUpgradePayer* _payer = nullptr;
     Ref<Component> _payerHandle;
+    bool _payerIsComponent = false;
 };
