@@ -134,7 +134,13 @@ public:
         if (Image* i = badge.Get()) i->color = b->CanClick() ? on : kLocked;
         if (Image* i = icon.Get())
             if (const IUpgradable* o = b->UpgradableObject()) i->color = o->CurrentUpgradeSettings().UpgradeColor;
+        // Two stat lines fit the card; each more makes it a line taller.
+        if (RectTransform* rt = b->gameObject().GetComponent<RectTransform>()) {
+            const int lines = static_cast<int>(b->DescriptionTexts().size());
+            rt->sizeDelta.y = kCardHeight + static_cast<float>(std::max(0, lines - 2)) * kLineHeight;
+        }
     }
+    static constexpr float kCardHeight = 232, kLineHeight = 42;
 };
 
 // The window grows with the entries it lists and the offer it shows, from its bottom edge up.
@@ -142,17 +148,21 @@ class UpgradeWindowFit : public Component {
 public:
     Ref<GameObject> buttons;
     Ref<GameObject> offer;
-    static constexpr float kTop = 176, kRow = 254, kOffer = 214, kFoot = 40;
+    static constexpr float kTop = 176, kSpacing = 22, kOffer = 214, kFoot = 40, kEmpty = 232;
 
     void LateUpdate() override {
         RectTransform* rt = gameObject().GetComponent<RectTransform>();
         GameObject* list = buttons.Get();
         if (!rt || !list) return;
-        int rows = 0;
-        for (Transform* child : list->transform().children()) rows += child->gameObject().activeSelf() ? 1 : 0;
+        float rows = 0;
+        for (Transform* child : list->transform().children()) {
+            const RectTransform* card = child->gameObject().GetComponent<RectTransform>();
+            if (card && child->gameObject().activeSelf()) rows += card->sizeDelta.y + kSpacing;
+        }
+        if (rows <= 0) rows = kEmpty;
         const GameObject* o = offer.Get();
         const bool offering = o && o->activeInHierarchy();
-        rt->sizeDelta.y = kTop + static_cast<float>(std::max(rows, 1)) * kRow + (offering ? kOffer : 0.0f) + kFoot;
+        rt->sizeDelta.y = kTop + rows + (offering ? kOffer : 0.0f) + kFoot;
     }
 };
 
@@ -186,8 +196,11 @@ Template UpgradeCard(bool free) {
         button->Anim = anim;
 
         GameObject* strip = Widget(scene, "Background", &card->transform(), {0.0f, 0.5f}, {0, 0}, {26, 232});
+        strip->GetComponent<RectTransform>()->anchorMax = {0.0f, 1.0f};
+        strip->GetComponent<RectTransform>()->anchorMin = {0.0f, 0.0f};
+        strip->GetComponent<RectTransform>()->sizeDelta = {26, 0};
         button->BackgroundImage = Paint(strip, kGreen, SpriteShape::RoundedRectangle, 13);
-        GameObject* icon = Widget(scene, "Icon", &card->transform(), {0.0f, 0.5f}, {52, 0}, {128, 128});
+        GameObject* icon = Widget(scene, "Icon", &card->transform(), {0.0f, 1.0f}, {52, -52}, {128, 128});
         Image* iconImage = Paint(icon, Hex(0xF7A823), SpriteShape::Icon);
         button->IconImage = iconImage;
 
@@ -195,11 +208,11 @@ Template UpgradeCard(bool free) {
                                       TextAnchor::MiddleLeft, true);
         button->tbLevel = Label(scene, "Level", &card->transform(), {0.0f, 1.0f}, {205, -84}, {300, 44}, "", 34, kMuted,
                                 TextAnchor::MiddleLeft);
-        GameObject* stats = Widget(scene, "Stats", &card->transform(), {0.0f, 1.0f}, {205, -132}, {440, 90});
+        GameObject* stats = Widget(scene, "Stats", &card->transform(), {0.0f, 1.0f}, {205, -128}, {440, 90});
         stats->AddComponent<VerticalLayoutGroup>();
         button->StatsTextsContainer = stats;
         button->StatTextTemplate = [](Scene& s, Transform* p) -> GameObject* {
-            GameObject* line = Widget(s, "Stat", p, {0.5f, 1.0f}, {0, 0}, {440, 44});
+            GameObject* line = Widget(s, "Stat", p, {0.5f, 1.0f}, {0, 0}, {440, 42});
             auto* t = line->AddComponent<Text>();
             t->fontSize = 34;
             t->color = kInk;
@@ -212,7 +225,7 @@ Template UpgradeCard(bool free) {
 
         button->PriceTitleText = Label(scene, "PriceTitle", &card->transform(), {1.0f, 1.0f}, {-40, -26}, {250, 44},
                                        free ? "看视频" : "升级", 32, kMuted, TextAnchor::MiddleCenter);
-        GameObject* price = Widget(scene, "Price", &card->transform(), {1.0f, 0.5f}, {-34, -24}, {250, 104});
+        GameObject* price = Widget(scene, "Price", &card->transform(), {1.0f, 1.0f}, {-34, -84}, {250, 104});
         Image* badge = Paint(price, free ? kVideo : kGreen, SpriteShape::RoundedRectangle, 30);
         button->PriceImage = price;
         if (free) {
@@ -225,7 +238,7 @@ Template UpgradeCard(bool free) {
             button->tbPrice = Label(scene, "Amount", &price->transform(), {1.0f, 0.5f}, {-14, 0}, {160, 90}, "", 50,
                                     Hex(0xFFFFFF), TextAnchor::MiddleCenter, true);
         }
-        GameObject* max = Widget(scene, "Max", &card->transform(), {1.0f, 0.5f}, {-34, -24}, {250, 104});
+        GameObject* max = Widget(scene, "Max", &card->transform(), {1.0f, 1.0f}, {-34, -84}, {250, 104});
         Paint(max, kGold, SpriteShape::RoundedRectangle, 30);
         FillLabel(scene, "Text", &max->transform(), "MAX", 50, Hex(0xFFFFFF));
         max->SetActive(false);
@@ -329,14 +342,16 @@ RewardPanel* BuildOffer(Scene& scene, Transform* canvas, const std::string& name
     auto* panel = root->AddComponent<RewardPanel>();
     GameObject* visual = Stretch(scene, "Visual", &root->transform());
     Paint(Stretch(scene, "Shade", &visual->transform()), Hex(0x0B1320, 0.35f), SpriteShape::Rectangle, 0, true);
-    GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0.5f}, {0, -80}, {900, 700});
+    GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0.5f}, {0, -80},
+                                {900, decline.empty() ? 600.0f : 700.0f});
     Paint(window, kCream, SpriteShape::RoundedRectangle, 52, true);
     GameObject* badge = Widget(scene, "Badge", &window->transform(), {0.5f, 1.0f}, {0, 80}, {200, 200});
     Paint(badge, accent, SpriteShape::Circle);
     PlaySign(scene, &badge->transform(), {0.5f, 0.5f}, {0, 0}, 110, Hex(0xFFFFFF));
     Label(scene, "Title", &window->transform(), {0.5f, 1.0f}, {0, -150}, {800, 80}, title, 60, kInk, TextAnchor::MiddleCenter, true);
     Label(scene, "Body", &window->transform(), {0.5f, 1.0f}, {0, -250}, {780, 120}, body, 40, kMuted);
-    GameObject* apply = Widget(scene, "Apply", &window->transform(), {0.5f, 0.0f}, {0, 170}, {640, 140});
+    GameObject* apply = Widget(scene, "Apply", &window->transform(), {0.5f, 0.0f}, {0, decline.empty() ? 70.0f : 170.0f},
+                               {640, 140});
     Paint(apply, accent, SpriteShape::RoundedRectangle, 70, true);
     PlaySign(scene, &apply->transform(), {0.0f, 0.5f}, {70, 0}, 64, Hex(0xFFFFFF));
     Label(scene, "Text", &apply->transform(), {0.5f, 0.5f}, {40, 0}, {460, 120}, accept, 52, Hex(0xFFFFFF),
@@ -360,6 +375,20 @@ RewardPanel* BuildOffer(Scene& scene, Transform* canvas, const std::string& name
     return panel;
 }
 
+// The card is as tall as the kinds it lists.
+class WelcomeWindowFit : public Component {
+public:
+    Ref<GameObject> list;
+    void LateUpdate() override {
+        RectTransform* rt = gameObject().GetComponent<RectTransform>();
+        const GameObject* l = list.Get();
+        if (!rt || !l) return;
+        int lines = 0;
+        for (const Transform* child : l->transform().children()) lines += child->gameObject().activeSelf() ? 1 : 0;
+        rt->sizeDelta.y = 520.0f + 78.0f * static_cast<float>(std::max(1, lines));
+    }
+};
+
 WelcomeBackPanel* BuildWelcomeBack(Scene& scene, Transform* canvas) {
     GameObject* root = Stretch(scene, "WelcomeBack", canvas);
     auto* panel = root->AddComponent<WelcomeBackPanel>();
@@ -379,6 +408,7 @@ WelcomeBackPanel* BuildWelcomeBack(Scene& scene, Transform* canvas) {
     GameObject* list = Widget(scene, "Produced", &window->transform(), {0.5f, 1.0f}, {0, -380}, {600, 300});
     list->AddComponent<VerticalLayoutGroup>()->spacing = 8;
     panel->ProducedContainer = list;
+    window->AddComponent<WelcomeWindowFit>()->list = list;
     panel->ProducedLineTemplate = [](Scene& s, Transform* p) -> GameObject* {
         GameObject* line = Widget(s, "Line", p, {0.5f, 1.0f}, {0, 0}, {600, 70});
         Paint(line, Hex(0xFFFFFF), SpriteShape::RoundedRectangle, 35);

@@ -28,6 +28,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GlyphCatalog.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -336,6 +337,7 @@ void Name(T& object, const std::string& objectId, const std::string& objectType,
     object.AnalyticsSettings._analyticsUpgradeType = upgradeType;
     object.AnalyticsSettings._analyticsRoomId = roomId;
     object.UpgradeSettings.UpgradeName = upgradeName;
+    GlyphCatalog::Add(upgradeName);
     object.UpgradeSettings.UpgradeColor = colour;
     object.UpgradeSettings.UpgradeSprite = Sprite::MakeIcon(icon);
 }

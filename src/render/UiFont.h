@@ -47,4 +47,5 @@ private:
     std::vector<ImFont*> _fonts;
     std::vector<unsigned short> _ranges;
     bool _dirty = true;
+    unsigned _catalogVersion = 0;
 };

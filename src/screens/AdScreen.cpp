@@ -3,9 +3,20 @@
 #include <fmt/format.h>
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GlyphCatalog.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/Umbrella.h"
+
+namespace {
+constexpr const char* kRewardedWords = "看完视频领取奖励";
+constexpr const char* kInterstitialWords = "广告";
+}  // namespace
+
+void AdScreen::Awake() {
+    GlyphCatalog::Add(kRewardedWords);
+    GlyphCatalog::Add(kInterstitialWords);
+}
 
 void AdScreen::Start() {
     if (Button* close = CloseButton.Get()) close->onClick.Subscribe([] { Umbrella::Ads().CloseAd(); });
@@ -27,7 +38,7 @@ void AdScreen::LateUpdate() {
         if (t->text != text) t->text = std::move(text);
     }
     if (Text* t = Kind.Get()) {
-        const char* word = playing->kind == AdKind::Rewarded ? "看完视频领取奖励" : "广告";
+        const char* word = playing->kind == AdKind::Rewarded ? kRewardedWords : kInterstitialWords;
         if (t->text != word) t->text = word;
     }
     if (Image* p = Progress.Get()) p->fillAmount = playing->length > 0 ? playing->elapsed / playing->length : 1.0f;

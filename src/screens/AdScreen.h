@@ -20,6 +20,7 @@ public:
     Ref<Button> CloseButton;
     Ref<GameObject> Banner;
 
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
 };

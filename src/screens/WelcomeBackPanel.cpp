@@ -4,7 +4,10 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GlyphCatalog.h"
 #include "platform/ui/Text.h"
+
+void WelcomeBackPanel::Awake() { GlyphCatalog::Add("你离开了 天小时分钟"); }
 
 void WelcomeBackPanel::Start() {
     Ref<WelcomeBackPanel> self(this);

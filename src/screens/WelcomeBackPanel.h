@@ -30,6 +30,7 @@ public:
     // "2 小时 5 分钟" style: days, hours and minutes, the largest two that are not 0; under a minute "1 分钟".
     static std::string AwayTime(double seconds);
 
+    void Awake() override;
     void Start() override;
     const std::vector<std::string>& Lines() const { return _lines; }
 
