@@ -8,7 +8,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
-#include "services/Umbrella.h"
+#include "services/AdController.h"
 #include "world/Bank.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
@@ -72,7 +72,7 @@ Routine GameController::AwakeCorroutine() {
         RegisterSaveRecords();
         saving->LoadData();
     }
-    Umbrella::Ads().SetBannerAdsEnabled(true);
+    AdController::ShowBannerAd();
 }
 
 void GameController::InitScreens() {
