@@ -23,6 +23,7 @@
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/NetworkReachability.h"
 #include "platform/Time.h"
 
 namespace {
@@ -34,6 +35,8 @@ int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart, const std:
     {
         FrameDriver driver(scene);
         const HeadlessClock clock(clockStart, [] { return static_cast<double>(Time::unscaledTime()); });
+        // A run without a window plays the same on any machine, as a script does.
+        NetworkReachability::SetOverride(true);
         GameRuntime::BuildScene(scene, driver);
         driver.Run(frames);
         // The save and other quit handlers run while the scene is still whole.

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenEngine.h"
+#include "services/ServicesConfig.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
 
@@ -82,6 +83,11 @@ bool GameRuntime::Configure(const GameRuntimeOptions& options) {
     const GameSettingsLoadReport report =
         ProjectServerInterface::LoadGameSettings(local, options.settingsUrl, DataFolder::Path().string());
     g_settingsWarnings = report.warnings;
+    // The local services: where analytics land, the ad network's behaviour, the privacy page.
+    std::vector<std::string> servicesWarnings;
+    const ServicesConfig services = ServicesConfig::Load(DataFolder::Path(), servicesWarnings);
+    for (const std::string& w : servicesWarnings) Log::Notice(LogLevel::Warning, w);
+    services.Apply(DataFolder::Path());
     const std::string over = report.remoteSource == "remote"  ? "the remote document from " + report.url
                              : report.remoteSource == "cache" ? "the cached remote document"
                                                               : "nothing";

@@ -4,6 +4,7 @@
 #include <string>
 #include "app/GameRuntime.h"
 #include "app/ScenarioDump.h"
+#include "app/ServicesDump.h"
 #include "bootstrap/GameController.h"
 #include "core/Resource.h"
 #include "events/CashRainController.h"
@@ -87,10 +88,8 @@ GameScenarioHost::GameScenarioHost() : _scene(std::make_unique<Scene>()) {
 }
 
 GameScenarioHost::~GameScenarioHost() {
-    ScenarioDump::RemoveSection("wallet");
-    ScenarioDump::RemoveSection("world");
-    ScenarioDump::RemoveSection("events");
-    ScenarioDump::RemoveSection("bots");
+    for (const char* section : {"wallet", "world", "events", "bots", "ads", "analytics", "services", "screens"})
+        ScenarioDump::RemoveSection(section);
     if (!Application::isQuitRequested()) Application::Quit();
     TweenEngine::KillAll();
     _scene.reset();
@@ -135,6 +134,10 @@ GameController* GameScenarioHost::game() {
 }
 
 void GameScenarioHost::RegisterDumpSections() {
+    ScenarioDump::AddSection("ads", [] { return ServicesDump::Ads(); });
+    ScenarioDump::AddSection("analytics", [] { return ServicesDump::Analytics(); });
+    ScenarioDump::AddSection("services", [this] { return ServicesDump::Services(*_scene); });
+    ScenarioDump::AddSection("screens", [this] { return ServicesDump::Screens(*_scene); });
     ScenarioDump::AddSection("wallet", [this] {
         nlohmann::json out = nlohmann::json::object();
         PlayerController* p = _scene->FindObjectOfType<PlayerController>(true);

@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/NetworkReachability.h"
 #include "platform/UrlOpener.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/haptics/Haptics.h"
@@ -143,6 +144,8 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     if (o.seed) Random::InitState(*o.seed);
     // Nobody sits at a headless run: links are only remembered (the dump lists them).
     UrlOpener::SetHandler([](const std::string&, std::string&) { return true; });
+    // The same script plays the same on any machine: online unless a line says otherwise.
+    NetworkReachability::SetOverride(true);
     ScenarioDump::machine() = MachineScrubber::ForRun(o.scriptPath);
 
     // The game's clock follows the script: frames played and time spent paused, from --clock

@@ -55,6 +55,7 @@ bool ScenarioCamera::Capture(Scene& scene, const std::filesystem::path& path, st
         return false;
     }
     SDL_GL_MakeCurrent(_window, _gl);
+    _presenter->RefreshFonts(scene);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     Screen::SetSize(w, h);

@@ -97,6 +97,9 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
         case K::Ad:
             _host.SetNextAdAnswer(c.ad);
             return {};
+        case K::Network:
+            _host.SetNetwork(c.online);
+            return {};
         case K::Pause:
             if (!_paused) {
                 _paused = true;

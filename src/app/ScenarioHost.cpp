@@ -1,6 +1,7 @@
 #include "app/ScenarioHost.h"
 #include "app/ScenarioCamera.h"
 #include "platform/Application.h"
+#include "platform/NetworkReachability.h"
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -36,6 +37,8 @@ Button* ScenarioHost::FindButton(const std::string& path) {
 }
 
 GameObject* ScenarioHost::FindObject(const std::string& pathOrName) { return scene().Find(pathOrName); }
+
+void ScenarioHost::SetNetwork(bool online) { NetworkReachability::SetOverride(online); }
 
 void ScenarioHost::SetApplicationPaused(bool paused) { Application::Pause(paused); }
 

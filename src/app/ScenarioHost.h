@@ -41,6 +41,8 @@ public:
     virtual GameObject* FindObject(const std::string& pathOrName);
 
     virtual void SetNextAdAnswer(ScenarioAdAnswer answer) = 0;
+    // Whether the device has a network from now on (a headless run starts online).
+    virtual void SetNetwork(bool online);
     virtual void PressKey(Key key);
 
     // The app going to the background and coming back; sends the app's pause notice.

@@ -123,6 +123,12 @@ ScenarioCommand ParseLine(const std::string& cmd, const std::string& rest) {
         if (!a) throw LineError{"ad: '" + args[0] + "' is not one of finished, skipped, failed, no-connection"};
         c.kind = K::Ad;
         c.ad = *a;
+    } else if (cmd == "network") {
+        expectArgs(1, "network online|offline");
+        if (args[0] != "online" && args[0] != "offline")
+            throw LineError{"network: '" + args[0] + "' is not one of online, offline"};
+        c.kind = K::Network;
+        c.online = args[0] == "online";
     } else if (cmd == "pause") {
         expectArgs(0, "pause");
         c.kind = K::Pause;

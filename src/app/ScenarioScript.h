@@ -8,7 +8,7 @@
 #include "platform/input/Key.h"
 
 struct ScenarioCommand {
-    enum class Kind { Wait, Frames, Joystick, Release, WalkTo, Tap, Touch, Key, Ad, Pause, Resume, Dump, Screenshot, Expect, Quit };
+    enum class Kind { Wait, Frames, Joystick, Release, WalkTo, Tap, Touch, Key, Ad, Network, Pause, Resume, Dump, Screenshot, Expect, Quit };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -19,6 +19,7 @@ struct ScenarioCommand {
     std::string expected;        // expect: the value as written (JSON, or a bare word)
     ::Key key = ::Key::None;     // key
     ScenarioAdAnswer ad = ScenarioAdAnswer::Finished;
+    bool online = true;          // network
 };
 
 class ScenarioScript {

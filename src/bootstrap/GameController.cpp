@@ -11,7 +11,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
-#include "services/Umbrella.h"
+#include "services/AdController.h"
 #include "world/Bank.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
@@ -85,7 +85,7 @@ Routine GameController::AwakeCorroutine() {
         GameEventsInstruction::Gate{}, AutoConvertController.Get(), allBuildings, GameEventsInstruction::Gate{},
         GameEventsInstruction::Gate{}, playerController.Get());
     _eventsInstruction->CreateConections();
-    Umbrella::Ads().SetBannerAdsEnabled(true);
+    AdController::ShowBannerAd();
 }
 
 void GameController::InitScreens() {

@@ -1,6 +1,8 @@
 #include "content/BankSite.h"
+#include <string>
 #include "content/Prop.h"
 #include "content/SiteFrame.h"
+#include "content/UpgradeNaming.h"
 #include "content/Spinner.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
@@ -101,6 +103,11 @@ void BuildBankSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     BuildExchangeSpot(w.scene, frame.activeLook(), spotAt);
     bank->exchangeModule = exchanger;
     bank->UpgradableObjects = {exchanger, exchanger->ExchangeRate()};
+    const std::string roomId = RoomOf(site).analyticsId;
+    Name(*bank, "bank_" + roomId, "bank", "purchase", roomId, "银行", Hex(0xE9724C), "dollar");
+    Name(*exchanger, "bank_" + roomId + "_exchanger", "exchanger", "speed", roomId, "兑换速度", Hex(0xE9724C), "speed");
+    Name(*exchanger->ExchangeRate(), "bank_" + roomId + "_rates", "exchanger", "rate", roomId, "兑换汇率", Hex(0xF9C74F),
+         "rate");
     frame.Finish(*bank, site, pad, w.resources->Kind(0), 100);
     bank->upgradeTrigger = frame.BuildUpgradePad(SiteFrame::WallSide(site), -1.2f);
     frame.root->SetActive(true);

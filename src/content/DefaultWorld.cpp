@@ -1,6 +1,7 @@
 #include "content/DefaultWorld.h"
 #include <string>
 #include "content/BankSite.h"
+#include "content/CanvasScreens.h"
 #include "content/DoorSite.h"
 #include "content/EventSites.h"
 #include "content/FarmSite.h"
@@ -9,6 +10,7 @@
 #include "content/RoomTitle.h"
 #include "content/SpotSite.h"
 #include "content/Surroundings.h"
+#include "content/WelcomeBack.h"
 #include "content/WorldAudio.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
@@ -34,7 +36,11 @@
 #include "screens/DisableObjectByHand.h"
 #include "screens/MakeScreenshots.h"
 #include "screens/NoticeBanner.h"
+#include "screens/RewardPanel.h"
 #include "screens/ScreenMessageController.h"
+#include "screens/WelcomeBackPanel.h"
+#include "services/Analytics.h"
+#include "services/ConnectionUpdate.h"
 #include "world/Chunk.h"
 
 void BuildDefaultWorld(Scene& scene) {
@@ -74,6 +80,10 @@ void BuildDefaultWorld(Scene& scene) {
         if (savingRef) savingRef->ClearLoadNotice();
     };
 
+    // The panels first: buildings are given theirs as they are built.
+    const CanvasScreens screens = BuildCanvasScreens(scene, &canvasGo->transform(), *canvasController, resources->Kind(0));
+    w.doorOffer = screens.door;
+
     // Rooms and their buildings.
     const auto& rooms = WorldLayout::Rooms();
     for (std::size_t i = 0; i < rooms.size(); ++i) BuildRoom(w, rooms[i], i == 0, true);
@@ -102,6 +112,17 @@ void BuildDefaultWorld(Scene& scene) {
     PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
     player->transform().SetPosition(rooms[0].playerStart);
     RoomTitle::Build(scene, &canvasGo->transform(), player);
+    FinishCanvasScreens(screens, player);
+    // Watched like the upgrade screens: the character stands while the player reads it.
+    canvasController->WatchPanel(screens.welcomeBack);
+    auto* welcome = canvasGo->AddComponent<WelcomeBack>();
+    welcome->panel = screens.welcomeBack;
+    welcome->saving = saving;
+    for (Chunk* room : w.rooms) welcome->farms.insert(welcome->farms.end(), room->farms.begin(), room->farms.end());
+    BuildOverlay(scene);
+    GameObject* servicesGo = scene.CreateGameObject("Services");
+    servicesGo->AddComponent<ConnectionUpdate>();
+    servicesGo->AddComponent<Ostrel::Analytic::Analytics>();
     SavableEntity* playerEntity = Entity(*player, WorldLayout::kPlayerEntityId);
     if (MultiColumnJointStack* stack = player->stackModule.Get())
         playerEntity->ChildEntities.push_back(Entity(*stack, WorldLayout::kPlayerStackEntityId));

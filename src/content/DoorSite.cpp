@@ -12,6 +12,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/navigation/NavMeshObstacle.h"
+#include "screens/RewardPanel.h"
 #include "platform/physics/BoxCollider.h"
 #include "production/DestroyedObject.h"
 #include "production/MeshDestroy.h"
@@ -72,6 +73,9 @@ void BuildDoorSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
 
     Door* door = frame.root->AddComponent<Door>();
     door->ConfigIndex = site.configIndex;
+    // Short by at most this share of the price, a video opens it.
+    door->PercentToShowReward = 30.0f;
+    door->_rewardPanel = w.doorOffer;
     frame.Finish(*door, site, pad, w.resources->Kind(0), 100);
     Ref<GameObject> g = gate;
     door->OnBuy.Subscribe([g] {

@@ -2,6 +2,7 @@
 #include <string>
 #include "content/Prop.h"
 #include "content/SiteFrame.h"
+#include "content/UpgradeNaming.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
@@ -14,6 +15,7 @@
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "world/BuyTrigger.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -124,6 +126,28 @@ void BuildFarmSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     farm->_storage = storage;
     farm->generateResourceModules = {module};
     farm->offlineResourceGenerator = offline;
+    farm->UpgradableObjects = {module, storage};
+    const std::string roomId = RoomOf(site).analyticsId;
+    const std::string farmId = Lower(site.name) + "_" + roomId;
+    Name(*farm, farmId, "farm", "purchase", roomId, "矿场", accent, "coin");
+    Name(*module, farmId + "_miner", "generator", "power", roomId, std::string(KindTicker(site.kindNumber)) + " 矿机", accent,
+         KindTicker(site.kindNumber));
+    Name(*storage, farmId + "_storage", "storage", "capacity", roomId, "托盘容量", Hex(0x90BE6D), "storage");
+
+    // The mining boost's pad, out in the aisle: shown only while a boost is offered.
+    GameObject* boostPad = Prop(scene, "BoostPad", MeshKind::Cylinder, {-SiteFrame::WallSide(site) * 1.9f, 0.03f, -1.0f},
+                                {1.0f, 0.06f, 1.0f}, Hex(0xB388FF), &frame.root->transform(), 0.5f, glm::vec3(0.2f, 0.1f, 0.4f));
+    auto* boostZone = boostPad->AddComponent<BoxCollider>();
+    boostZone->SetIsTrigger(true);
+    boostZone->SetSize({1.0f, 25.0f, 1.0f});
+    GameObject* boostLabel = scene.CreateGameObject("Label", &boostPad->transform());
+    boostLabel->transform().SetLocalPosition({0, 18.0f, 0});
+    auto* boostText = boostLabel->AddComponent<TextMesh>();
+    boostText->text = "BOOST";
+    boostText->characterSize = 0.4f;
+    boostText->color = Hex(0xE0D4FF);
+    farm->BoostTrigger = boostPad->AddComponent<BuyTrigger>();
+    boostPad->SetActive(false);
     frame.root->SetActive(true);
     room->farms.push_back(farm);
 

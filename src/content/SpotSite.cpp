@@ -1,6 +1,7 @@
 #include "content/SpotSite.h"
 #include "content/Prop.h"
 #include "content/SiteBuilding.h"
+#include "content/UpgradeNaming.h"
 #include "content/SiteFrame.h"
 #include "content/Spinner.h"
 #include "content/WorkerHouseSite.h"
@@ -51,10 +52,12 @@ void BuildSpotSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
         b = workers;
     } else {
         SiteBuilding* spot = frame.root->AddComponent<SiteBuilding>();
+        spot->AnalyticsSettings._analyticsRoomId = RoomOf(site).analyticsId;
         spot->kind = site.kind;
         spot->_configIndex = site.configIndex;
         b = spot;
     }
+    if (workers) workers->AnalyticsSettings._analyticsRoomId = RoomOf(site).analyticsId;
     frame.Finish(*b, site, pad, w.resources->Kind(0), 100);
     if (house) b->upgradeTrigger = frame.BuildUpgradePad(SiteFrame::WallSide(site), -1.2f);
     frame.root->SetActive(true);

@@ -5,6 +5,7 @@
 
 class Chunk;
 class Component;
+class RewardPanel;
 class SavableEntity;
 class Scene;
 class WorldResources;
@@ -16,6 +17,8 @@ struct WorldParts {
     std::vector<Chunk*> rooms;
     // The top-level save entities of the rooms and buildings, in save order.
     std::vector<Ref<SavableEntity>> entities;
+    // The door's video offer, given to doors as they are built.
+    RewardPanel* doorOffer = nullptr;
 };
 
 // Gives the component's object the save entity `id` (the key of its records in the save file).

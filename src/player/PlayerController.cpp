@@ -116,6 +116,9 @@ std::vector<ResourceCount> PlayerController::SettledResourceCounts() {
     std::vector<ResourceCount> counts = moneyModule.ResourcesCount();
     for (const Ref<Resource3D>& landing : _landingItems)
         if (Resource3D* item = landing.Get()) AddCount(counts, item->GetResource(), 1);
+    for (const ResourceCount& held : _heldReward) AddCount(counts, held.resource, held.count);
+    for (const RewardFlight& f : _rewardFlights)
+        if (f.item) AddCount(counts, f.kind, f.units);
     OnCountValueInFlight.Invoke(counts);
     return counts;
 }
@@ -210,6 +213,33 @@ void PlayerController::AddResource(Resource* resource, StackType stackType, std:
     if (stack) stack->AddResource(resource);
     WalletOf(stackType).AddResource(resource);
     if (onAddResource) onAddResource();
+}
+
+void PlayerController::HoldReward(Resource* kind, int units) { AddCount(_heldReward, kind, units); }
+
+void PlayerController::AddRewardResource(Resource* kind, int count, glm::vec3 landingOffset,
+                                         std::function<void()> onAddResource) {
+    if (!kind || count <= 0) return;
+    for (ResourceCount& held : _heldReward)
+        if (held.resource == kind) held.count = std::max(0, held.count - count);
+    std::erase_if(_heldReward, [](const ResourceCount& c) { return c.count <= 0; });
+    Resource3D* item = kind->SpawnResource<Resource3D>(transform(), LastChunk());
+    if (!item) {
+        // No item to show: the units reach the stack as numbers.
+        for (int i = 0; i < count; ++i) AddResource(kind, StackType::Main, onAddResource);
+        return;
+    }
+    _rewardFlights.push_back({Ref<Resource3D>(item), kind, count});
+    Ref<PlayerController> self(this);
+    Ref<Resource3D> flying(item);
+    item->LocalJumpAlignment(&transform(), landingOffset, [self, flying, kind, count, onAddResource] {
+        PlayerController* p = self.Get();
+        if (!p) return;
+        std::erase_if(p->_rewardFlights, [&](const RewardFlight& f) { return !f.item || f.item.Get() == flying.Get(); });
+        if (Resource3D* landed = flying.Get()) p->AddResource(landed, StackType::Main, onAddResource);
+        else p->AddResource(kind, StackType::Main, onAddResource);
+        for (int i = 1; i < count; ++i) p->AddResource(kind, StackType::Main, onAddResource);
+    });
 }
 
 void PlayerController::CheckDollarPickup(Resource* resource) {

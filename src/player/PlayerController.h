@@ -16,6 +16,7 @@
 #include "upgrades/UpgradableBase.h"
 #include "upgrades/UpgradeStage.h"
 #include "upgrades/UpgradeStageSettings.h"
+#include "screens/IRewardReceiver.h"
 #include "world/IBuyer.h"
 
 class Building;
@@ -34,7 +35,8 @@ class Storage;
 class TriggerModule;
 
 class PlayerController : public UpgradableBase<PlayerData, UpgradeStage<UpgradeStageSettings>, UpgradeStageSettings>,
-                         public IBuyer {
+                         public IBuyer,
+                         public IRewardReceiver {
 public:
     PlayerController();
     ~PlayerController() override;
@@ -90,6 +92,10 @@ public:
                            std::function<void(IStackable*)> onEndMove, int weight, bool isPlayAnimation) override;
     int GetCount(Resource* kind) const override { return moneyModule.GetCount(kind); }
     std::vector<ResourceCount>& ResourceCounts() { return moneyModule.ResourcesCount(); }
+    // Money rewards (IRewardReceiver): their units count as held from the promise on.
+    void AddRewardResource(Resource* kind, int count, glm::vec3 landingOffset,
+                           std::function<void()> onAddResource) override;
+    void HoldReward(Resource* kind, int units) override;
     // The main wallet with every unit still on its way to it: what a save keeps.
     std::vector<ResourceCount> SettledResourceCounts();
     // Adds n units of a kind to a list of amounts (a new entry for a kind it lacks).
@@ -174,6 +180,14 @@ private:
     RoutineHandle _takeFromStorageRoutine;
     // Items on their way onto the main stack: each one's unit reaches the wallet when it lands.
     std::vector<Ref<Resource3D>> _landingItems;
+    // Reward units promised and not yet sent, and reward items in the air with what each carries.
+    std::vector<ResourceCount> _heldReward;
+    struct RewardFlight {
+        Ref<Resource3D> item;
+        Resource* kind;
+        int units;
+    };
+    std::vector<RewardFlight> _rewardFlights;
     bool _isCanFillProgress = true;
     EventHandlerId _startMoveId = 0, _stopMoveId = 0, _moveId = 0;
 };

@@ -5,7 +5,7 @@
 #include "platform/Debug.h"
 #include "platform/tween/Tweens.h"
 #include "production/Storage.h"
-#include "services/Umbrella.h"
+#include "services/AdController.h"
 #include "world/Building.h"
 
 GenerateResourceModule::~GenerateResourceModule() {
@@ -108,7 +108,7 @@ void GenerateResourceModule::OnUpgradeHandler() {
     if (OnUpgrade) OnUpgrade();
     if (ReachedMaxLevel()) {
         DebugX::ColorMessage("Max Farm Level", glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
-        Umbrella::Ads().ShowInterstitialAd("latest_level_PC", nullptr);
+        AdController::ShowInterstitialAd("latest_level_PC", nullptr, nullptr, nullptr);
     }
 }
 

@@ -12,22 +12,24 @@
 void UpgradeButton::SetUpgradableObject(IUpgradable* object) {
     _object = object;
     _objectHandle = Ref<Component>(dynamic_cast<Component*>(object));
+    _objectIsComponent = _objectHandle.Get() != nullptr;
 }
 
 IUpgradable* UpgradeButton::UpgradableObject() const {
-    // An object that is not a scene component (a test's) has no handle to go stale.
-    if (_object && dynamic_cast<Component*>(_object) && !_objectHandle) return nullptr;
+    // An object that is not a scene component has no handle to go stale.
+    if (_objectIsComponent && !_objectHandle) return nullptr;
     return _object;
 }
 
 void UpgradeButton::SetPlayer(IUpgradePayer* payer) {
     _payer = payer;
     _payerHandle = Ref<Component>(dynamic_cast<Component*>(payer));
+    _payerIsComponent = _payerHandle.Get() != nullptr;
 }
 
 int UpgradeButton::PlayerResourceCount() const {
     const IUpgradable* object = UpgradableObject();
-    if (!object || !_payer || (dynamic_cast<Component*>(_payer) && !_payerHandle)) return 0;
+    if (!object || !_payer || (_payerIsComponent && !_payerHandle)) return 0;
     return _payer->GetCount(object->UpgradeResource());
 }
 
@@ -65,19 +67,20 @@ void UpgradeButton::Setup() {
 void UpgradeButton::SetAvaibleAnim() {
     Animation* anim = Anim.Get();
     if (!anim) return;
-    Ref<Animation> handle(anim);
-    if (_canClick) {
-        StartRoutine([handle]() -> Routine {
-            co_await WaitWhile([handle] { return handle && handle->isPlaying(); });
-            if (Animation* a = handle.Get()) a->Stop();
-        });
-    } else {
-        const std::string clip = LockedAnimClip;
-        StartRoutine([handle, clip]() -> Routine {
-            co_await WaitWhile([handle] { return handle && handle->isPlaying(); });
-            if (Animation* a = handle.Get()) a->Play(clip);
-        });
-    }
+    StartRoutine(AnimRoutine(_canClick, LockedAnimClip));
+}
+
+Routine UpgradeButton::AnimRoutine(bool available, std::string lockedClip) {
+    // What plays now (a tap's click) finishes first. The wait reads the member: an awaited
+    // predicate must not carry a handle of its own (see Routine.h).
+    co_await WaitWhile([this] {
+        const Animation* a = Anim.Get();
+        return a && a->isPlaying();
+    });
+    Animation* a = Anim.Get();
+    if (!a) co_return;
+    if (available) a->Stop();
+    else a->Play(lockedClip);
 }
 
 void UpgradeButton::SpawnStatsTexts(const std::vector<UpgradeDescription>& statsDescriprions) {

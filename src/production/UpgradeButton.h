@@ -62,8 +62,12 @@ protected:
     std::vector<Ref<Text>> _descriptionTexts;
 
 private:
+    Routine AnimRoutine(bool available, std::string lockedClip);
+
     IUpgradable* _object = nullptr;
     Ref<Component> _objectHandle;
+    bool _objectIsComponent = false;
     IUpgradePayer* _payer = nullptr;
     Ref<Component> _payerHandle;
+    bool _payerIsComponent = false;
 };

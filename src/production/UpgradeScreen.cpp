@@ -17,8 +17,11 @@ namespace {
 struct ObjectHandle {
     IUpgradable* object = nullptr;
     Ref<Component> component;
-    explicit ObjectHandle(IUpgradable* o) : object(o), component(dynamic_cast<Component*>(o)) {}
-    IUpgradable* Get() const { return dynamic_cast<Component*>(object) && !component ? nullptr : object; }
+    bool isComponent = false;
+    explicit ObjectHandle(IUpgradable* o) : object(o), component(dynamic_cast<Component*>(o)) {
+        isComponent = component.Get() != nullptr;
+    }
+    IUpgradable* Get() const { return isComponent && !component ? nullptr : object; }
 };
 
 }  // namespace

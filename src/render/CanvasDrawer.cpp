@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "render/UiFont.h"
 
@@ -64,6 +65,12 @@ void DrawIcon(ImDrawList& list, const std::string& icon, const ScreenRect& r, Im
         list.AddRectFilled({c.x - rad * 0.7f, c.y - rad * 0.1f}, {c.x + rad * 0.7f, c.y + rad * 0.8f}, col, rad * 0.15f);
         list.PathArcTo({c.x, c.y - rad * 0.1f}, rad * 0.45f, glm::pi<float>(), glm::two_pi<float>(), 12);
         list.PathStroke(col, 0, std::max(2.0f, rad * 0.2f));
+        return;
+    }
+    if (icon == "play") {
+        // A triangle pointing right, its middle a little right of centre so it looks centred.
+        const float x = c.x + rad * 0.12f;
+        list.AddTriangleFilled({x - rad * 0.55f, c.y - rad * 0.7f}, {x + rad * 0.65f, c.y}, {x - rad * 0.55f, c.y + rad * 0.7f}, col);
         return;
     }
     if (icon == "arrow") {
@@ -167,7 +174,15 @@ void WrapLines(const ImFont& font, float size, const std::string& text, float ma
 void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale, const UiFont& font, std::string& scratch) {
     const float alpha = t.EffectiveAlpha();
     if (alpha <= 0.001f || t.text.empty()) return;
-    scratch = t.text.find('<') != std::string::npos ? Log::StripTags(t.text) : t.text;
+    // Colour tags become coloured stretches; a text without any takes the plain path.
+    static thread_local RichText rich;
+    const bool tagged = t.text.find('<') != std::string::npos;
+    if (tagged) {
+        rich = RichText::Parse(t.text);
+        scratch = rich.plain;
+    } else {
+        scratch = t.text;
+    }
     float size = static_cast<float>(t.fontSize) * scale;
     ImFont* f = font.FontFor(size);
     if (!f) return;
@@ -185,17 +200,37 @@ void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale,
     const int a = static_cast<int>(t.alignment);
     const int row = a / 3, column = a % 3;
     float y = row == 0 ? r.min.y : row == 1 ? r.center().y - blockH * 0.5f : r.max.y - blockH;
-    glm::vec4 c = t.color;
-    c.w = alpha;
-    const ImU32 col = ToColor(c);
+    glm::vec4 base = t.color;
+    base.w = alpha;
     const ImU32 shadow = ToColor({0, 0, 0, 0.25f * alpha});
-    for (auto& [b, e] : lines) {
-        const ImVec2 ts = f->CalcTextSizeA(size, 1e9f, 0, b, e);
-        const float x = column == 0 ? r.min.x : column == 1 ? r.center().x - ts.x * 0.5f : r.max.x - ts.x;
-        const float off = std::max(1.0f, size * 0.05f);
+    const float off = std::max(1.0f, size * 0.05f);
+    const char* origin = scratch.c_str();
+    auto drawPiece = [&](const char* b, const char* e, float x, ImU32 col) {
         list.AddText(f, size, {x + off, y + off}, shadow, b, e);
         list.AddText(f, size, {x, y}, col, b, e);
         if (t.bold) list.AddText(f, size, {x + std::max(0.6f, size * 0.03f), y}, col, b, e);
+        return f->CalcTextSizeA(size, 1e9f, 0, b, e).x;
+    };
+    for (auto& [b, e] : lines) {
+        const ImVec2 ts = f->CalcTextSizeA(size, 1e9f, 0, b, e);
+        float x = column == 0 ? r.min.x : column == 1 ? r.center().x - ts.x * 0.5f : r.max.x - ts.x;
+        if (!tagged || rich.runs.empty()) {
+            drawPiece(b, e, x, ToColor(base));
+        } else {
+            // Walk the line in stretches of one colour.
+            const std::size_t lineBegin = static_cast<std::size_t>(b - origin), lineEnd = static_cast<std::size_t>(e - origin);
+            std::size_t at = lineBegin;
+            for (const RichTextRun& run : rich.runs) {
+                if (run.end <= at || run.begin >= lineEnd) continue;
+                const std::size_t from = std::max(run.begin, at), to = std::min(run.end, lineEnd);
+                if (from > at) x += drawPiece(origin + at, origin + from, x, ToColor(base));
+                glm::vec4 c = run.colour;
+                c.w *= alpha;
+                x += drawPiece(origin + from, origin + to, x, ToColor(c));
+                at = to;
+            }
+            if (at < lineEnd) drawPiece(origin + at, origin + lineEnd, x, ToColor(base));
+        }
         y += lineH;
     }
 }

@@ -70,6 +70,11 @@ bool ScenePresenter::ProcessEvent(const SDL_Event& event) {
     }
 }
 
+void ScenePresenter::RefreshFonts(Scene& scene) {
+    _font.RequireScene(scene);
+    RebuildFontsIfNeeded(scene);
+}
+
 void ScenePresenter::RebuildFontsIfNeeded(Scene& scene) {
     // New texts appear as the game runs (a panel's label set later); twice a second is plenty.
     if (_frames % 15 == 0) _font.RequireScene(scene);

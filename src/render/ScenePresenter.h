@@ -42,6 +42,10 @@ public:
     const std::string& rendererDescription() const { return _rendererDescription; }
     UiFont& font() { return _font; }
 
+    // Takes in every text the scene shows now (a screenshot must not catch a label before its
+    // glyphs are in the font).
+    void RefreshFonts(Scene& scene);
+
 private:
     void RebuildFontsIfNeeded(Scene& scene);
     static void DrawJoystick(const FixedJoystick& joystick, glm::vec2 offset);

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
+#include "platform/ui/GlyphCatalog.h"
 #include "platform/ui/Text.h"
 
 const std::vector<std::string>& UiFont::BuiltInStrings() {
@@ -73,6 +74,10 @@ void UiFont::RequireFilesIn(const std::filesystem::path& folder) {
 
 bool UiFont::RequireScene(Scene& scene) {
     bool added = false;
+    if (_catalogVersion != GlyphCatalog::Version()) {
+        for (const auto& s : GlyphCatalog::All()) added |= Require(s);
+        _catalogVersion = GlyphCatalog::Version();
+    }
     scene.FindObjectsOfType(_texts, true);
     for (Text* t : _texts) added |= Require(t->text);
     scene.FindObjectsOfType(_labels, true);
@@ -82,6 +87,8 @@ bool UiFont::RequireScene(Scene& scene) {
 
 bool UiFont::Build(ImFontAtlas& atlas, std::string& error) {
     for (const auto& s : BuiltInStrings()) Require(s);
+    for (const auto& s : GlyphCatalog::All()) Require(s);
+    _catalogVersion = GlyphCatalog::Version();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = fmt::format("font file '{}' not found (install fonts-wqy-microhei)", path.string());

@@ -55,4 +55,5 @@ private:
     std::vector<Text*> _texts;
     std::vector<TextMesh*> _labels;
     bool _dirty = true;
+    unsigned _catalogVersion = 0;
 };

@@ -17,7 +17,7 @@ public:
     // More open at once than this closes the oldest (its action runs): nothing piles up unseen.
     static constexpr std::size_t kMaxOpen = 8;
     static constexpr std::size_t kHistoryCapacity = 32;
-    static constexpr const char* kNoConnectionText = "No internet connection. Please check your connection and try again.";
+    static constexpr const char* kNoConnectionText = "没有网络连接，请检查网络后再试。";
 
     // Without a body text the services' own no-connection text is shown.
     void ShowPopUpInfo(std::function<void()> onClosed, std::optional<std::string> body = std::nullopt);

@@ -8,7 +8,7 @@ public:
     LocalisationService();
     // The text of key; the key itself when there is none, so a missing text shows up plainly.
     std::string GetLocalisedString(const std::string& key) const;
-    void SetString(const std::string& key, std::string text) { _texts[key] = std::move(text); }
+    void SetString(const std::string& key, std::string text);
 
 private:
     std::map<std::string, std::string> _texts;

@@ -18,6 +18,7 @@ TEST(ScenarioScript, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
         "tap Canvas/Upgrade Screen/Close\n"
         "key F12\n"
         "ad no-connection\n"
+        "network offline\n"
         "pause\n"
         "resume\n"
         "dump out/state.json\n"
@@ -25,7 +26,7 @@ TEST(ScenarioScript, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
     std::string error;
     auto s = ScenarioScript::Parse(text, "t.script", &error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->commands.size(), 13u);
+    ASSERT_EQ(s->commands.size(), 14u);
     const auto& c = s->commands;
     EXPECT_EQ(c[0].kind, K::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
@@ -40,11 +41,13 @@ TEST(ScenarioScript, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(c[6].target, "Canvas/Upgrade Screen/Close");
     EXPECT_EQ(c[7].key, Key::F12);
     EXPECT_EQ(c[8].ad, ScenarioAdAnswer::NoConnection);
-    EXPECT_EQ(c[9].kind, K::Pause);
-    EXPECT_EQ(c[10].kind, K::Resume);
-    EXPECT_EQ(c[11].target, "out/state.json");
-    EXPECT_EQ(c[12].kind, K::Quit);
-    EXPECT_EQ(c[12].line, 15);
+    EXPECT_EQ(c[9].kind, K::Network);
+    EXPECT_FALSE(c[9].online);
+    EXPECT_EQ(c[10].kind, K::Pause);
+    EXPECT_EQ(c[11].kind, K::Resume);
+    EXPECT_EQ(c[12].target, "out/state.json");
+    EXPECT_EQ(c[13].kind, K::Quit);
+    EXPECT_EQ(c[13].line, 16);
 }
 
 TEST(ScenarioScript, BadLinesAreReportedWithFileAndLine) {
@@ -69,6 +72,8 @@ TEST(ScenarioScript, BadLinesAreReportedWithFileAndLine) {
         {"touch", "usage: touch BUTTON-PATH"},
         {"key Hyper", "unknown key 'Hyper'"},
         {"ad maybe", "'maybe' is not one of finished, skipped, failed, no-connection"},
+        {"network maybe", "'maybe' is not one of online, offline"},
+        {"network", "usage: network online|offline"},
         {"pause 3", "usage: pause"},
         {"dump", "usage: dump FILE"},
         {"quit now", "usage: quit"},

@@ -1,6 +1,6 @@
 // Banks: the counter starts working at the purchase, the upgrade reward, prices, mirrored upgrades.
 #include <gtest/gtest.h>
-#include "production/UpgradeScreen.h"
+#include "production/UpgradeScreenKit.h"
 #include "BankWorld.h"
 #include "screens/PanelBase.h"
 
@@ -64,16 +64,30 @@ TEST(Bank, PurchasePriceByConfigurationIndex) {
     }
 }
 
-TEST(Bank, TheUpgradePadOpensTheBankScreen) {
+TEST(Bank, TheUpgradePadOpensTheBankScreenWithItsRewardWhichFollowsTheRateUpgrades) {
     BankWorld w;
     Bank* bank = w.NewBank("Bank");
-    GameObject* screenObject = w.scene.CreateGameObject("BankUpgradeScreen");
-    UpgradeScreen* screen = screenObject->AddComponent<UpgradeScreen>();
-    bank->Init(nullptr, screen, nullptr);
+    bank->UpgradableObjects = {bank->exchangeModule, bank->exchangeModule->ExchangeRate()};
+    bank->AnalyticsSettings._analyticsRoomId = "room_1";
+    upgrade_test::ScreenRig screen = upgrade_test::MakeScreen(w.scene, w.Dollar());
+    bank->Init(nullptr, screen.screen, nullptr);
+    bank->RewardMultiplier = 3.0f;
     bank->StartShowUpgradeScreen(w.payer.buyer);
-    EXPECT_FALSE(screen->IsShown());
+    EXPECT_FALSE(screen.screen->IsShown());
     w.payer.buyer->CompleteFill();
-    EXPECT_TRUE(screen->IsShown());
+    ASSERT_TRUE(screen.screen->IsShown());
+    EXPECT_EQ(screen.screen->Objects(),
+              (std::vector<IUpgradable*>{bank->exchangeModule, bank->exchangeModule->ExchangeRate()}));
+    EXPECT_EQ(screen.money->RewardSize(), bank->RewardSize());
+    EXPECT_EQ(screen.money->RoomId(), "room_1");
+
+    w.Pay(10000);
+    const int before = bank->RewardSize();
+    bank->exchangeModule->ExchangeRate()->Upgrade(*w.payer.buyer);
+    EXPECT_GT(bank->RewardSize(), before);
+    EXPECT_EQ(screen.money->RewardSize(), bank->RewardSize()) << "the offer follows the next rate price";
+    EXPECT_EQ(screen.money->OfferCount(), 2);
+    EXPECT_EQ(screen.money->RoomId(), "");
 }
 
 TEST(BankMirroring, APaidUpgradeGivesTheOtherBankAFreeLevelThatDoesNotComeBack) {

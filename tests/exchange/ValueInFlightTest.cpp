@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include "ExchangeWorld.h"
 #include "player/PlayerData.h"
+#include "platform/ui/Button.h"
+#include "screens/MoneyRewardPanel.h"
+#include "screens/Reward.h"
+#include "AdsAtOnce.h"
 
 using namespace exchange_test;
 
@@ -97,6 +101,26 @@ TEST(ValueInFlight, AnItemSpentWhileStillLandingIsNeitherLostNorCountedTwice) {
     EXPECT_EQ(Saved(w, w.Dollar()), 1);
     EXPECT_EQ(w.stack()->Columns.front()->ItemsCount() + w.stack()->Columns.back()->ItemsCount(), 1)
         << "the stack shows what the wallet holds";
+}
+
+TEST(ValueInFlight, AMoneyRewardIsKeptWholeByASaveAtAnyStepOfItsPayout) {
+    PlayerWorld w;
+    AnswerAdsAtOnce();
+    w.driver.AddFrameHook([](float, float udt) { Umbrella::Ads().Update(udt); });
+    GameObject* go = w.scene.CreateGameObject("MoneyReward");
+    auto* panel = go->AddComponent<MoneyRewardPanel>();
+    panel->_reward = go->AddComponent<Reward>();
+    auto* accept = w.scene.CreateGameObject("Accept", &go->transform())->AddComponent<Button>();
+    panel->ApplyButton = accept;
+    panel->RewardResource = w.Dollar();
+    panel->Show(w.player, nullptr, nullptr, 120, nullptr, true, "");
+    accept->Press();
+    for (int step = 0; step < 120; ++step) {
+        ASSERT_EQ(Saved(w, w.Dollar()), 120) << "step " << step;
+        w.driver.Step(Time::kFixedDeltaTime);
+    }
+    EXPECT_EQ(w.player->GetCount(w.Dollar()), 120);
+    EXPECT_EQ(Saved(w, w.Dollar()), 120);
 }
 
 }  // namespace
