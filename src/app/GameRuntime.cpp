@@ -62,7 +62,8 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
         },
         kNavigationOrder));
     systems->_hooks.push_back(
-        driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+        driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); },
+                            kFrameTweenOrder));
     // An advertisement plays on real time: it goes on while the game's clock stands still.
     systems->_hooks.push_back(driver.AddFrameHook([](float, float unscaled) { Umbrella::Ads().Update(unscaled); }));
     // Without a device pulling the mix (headless runs), each frame mixes its own length of time.

@@ -48,7 +48,10 @@ json ServicesDump::Ads() {
         requests.push_back({{"kind", KindName(r.kind)}, {"location", r.location}, {"answer", r.answer}});
     json playing = nullptr;
     if (const auto& p = ads.Playing())
-        playing = {{"kind", KindName(p->kind)}, {"location", p->location}, {"length", p->length}, {"elapsed", p->elapsed}};
+        playing = {{"kind", KindName(p->kind)},
+                   {"location", p->location},
+                   {"length", p->length},
+                   {"elapsed", p->elapsed}};
     json queued = json::array();
     for (VideoResult r : ads.QueuedAnswers()) queued.push_back(VideoResultName(r));
     const AdNetworkSettings& s = ads.Settings();
@@ -93,7 +96,8 @@ json ServicesDump::Services(Scene& scene) {
               {"links", links},
               {"ratingTries", Umbrella::Rating().Tries()}};
     if (const ConnectionUpdate* c = scene.FindObjectOfType<ConnectionUpdate>(true))
-        j["connectionChecks"] = {{"checks", c->Checks()}, {"openPopUps", c->numberOfPopUpsforNoInternet},
+        j["connectionChecks"] = {{"checks", c->Checks()},
+                                 {"openPopUps", c->numberOfPopUpsforNoInternet},
                                  {"cooldown", c->ConnectionCheckCooldown}};
     return j;
 }
@@ -124,7 +128,8 @@ json ServicesDump::Screens(Scene& scene) {
             buttons.push_back(j);
         }
         json screenJson = {{"shown", screen->IsShown()}, {"closing", screen->IsClosing()}, {"buttons", buttons}};
-        if (const MoneyRewardPanel* money = screen->_moneyRewardPanel.Get()) screenJson["moneyOffer"] = PanelState(*money);
+        if (const MoneyRewardPanel* money = screen->_moneyRewardPanel.Get())
+            screenJson["moneyOffer"] = PanelState(*money);
         out[screen->gameObject().name] = screenJson;
     }
     for (RewardPanel* panel : scene.FindObjectsOfType<RewardPanel>(true)) {

@@ -41,8 +41,7 @@ Routine GameController::AwakeCorroutine() {
         if (!chunk) continue;
         chunk->InitBuildings(player);
         for (Building* b : chunk->AllBuildings())
-            if (std::find(allBuildings.begin(), allBuildings.end(), b) == allBuildings.end())
-                allBuildings.push_back(b);
+            if (std::find(allBuildings.begin(), allBuildings.end(), b) == allBuildings.end()) allBuildings.push_back(b);
         chunk->OnBuyBuilding.Subscribe([this] { OpenBuildings(); });
         chunk->OnBuyBuilding.Subscribe([this] { PlayTextAnimation(); });
     }
@@ -80,10 +79,12 @@ Routine GameController::AwakeCorroutine() {
         saving->LoadData();
     }
     // The trader, the power cut, the boosts and the special coins join the wiring with their gates.
-    _eventsInstruction = std::make_unique<GameEventsInstruction>(
-        canvasController.Get(), cashRainController.Get(), GameEventsInstruction::Gate{},
-        GameEventsInstruction::Gate{}, AutoConvertController.Get(), allBuildings, GameEventsInstruction::Gate{},
-        GameEventsInstruction::Gate{}, playerController.Get());
+    _eventsInstruction =
+        std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(),
+                                                GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
+                                                AutoConvertController.Get(), allBuildings,
+                                                GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
+                                                playerController.Get());
     _eventsInstruction->CreateConections();
     AdController::ShowBannerAd();
 }
@@ -133,8 +134,8 @@ void GameController::InitExtratrader() {
 
 void GameController::OpenBuildings() {
     Debug::LogError("OpenBuildings()");
-    auto firstUnbought = std::find_if(allBuildings.begin(), allBuildings.end(),
-                                      [](const Building* b) { return !b->IsActive(); });
+    auto firstUnbought =
+        std::find_if(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return !b->IsActive(); });
     if (firstUnbought == allBuildings.end()) {
         for (Building* b : allBuildings) b->Open();
         return;
@@ -173,5 +174,6 @@ void GameController::StartGame(bool isFirstPlay) {
     activatorOnFirstPlay.SetActiveObjects(true, isFirstPlay);
     if (CashRainController* rain = cashRainController.Get()) rain->StartTimer();
     if (AutoConvertEventController* convert = AutoConvertController.Get())
-        if (CanvasController* canvas = canvasController.Get()) convert->Init(playerController.Get(), canvas->AutoConvertScreen());
+        if (CanvasController* canvas = canvasController.Get())
+            convert->Init(playerController.Get(), canvas->AutoConvertScreen());
 }

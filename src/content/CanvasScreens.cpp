@@ -42,7 +42,8 @@ const glm::vec4 kGold = Hex(0xF4A261);
 const glm::vec4 kVideo = Hex(0x7B61FF);
 const glm::vec4 kYellow = Hex(0xFFB703);
 
-GameObject* Widget(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+GameObject* Widget(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size) {
     GameObject* go = scene.CreateGameObject(name, parent);
     go->AddComponent<RectTransform>()->SetAnchorPoint(anchor, pos, size);
     return go;
@@ -204,8 +205,8 @@ Template UpgradeCard(bool free) {
         Image* iconImage = Paint(icon, Hex(0xF7A823), SpriteShape::Icon);
         button->IconImage = iconImage;
 
-        button->tbUpgradeName = Label(scene, "Name", &card->transform(), {0.0f, 1.0f}, {205, -22}, {420, 62}, "", 46, kInk,
-                                      TextAnchor::MiddleLeft, true);
+        button->tbUpgradeName = Label(scene, "Name", &card->transform(), {0.0f, 1.0f}, {205, -22}, {420, 62}, "", 46,
+                                      kInk, TextAnchor::MiddleLeft, true);
         button->tbLevel = Label(scene, "Level", &card->transform(), {0.0f, 1.0f}, {205, -84}, {300, 44}, "", 34, kMuted,
                                 TextAnchor::MiddleLeft);
         GameObject* stats = Widget(scene, "Stats", &card->transform(), {0.0f, 1.0f}, {205, -128}, {440, 90});
@@ -306,9 +307,10 @@ UpgradeScreen* BuildUpgradeScreen(Scene& scene, Transform* canvas, const std::st
     GameObject* headerFoot = Widget(scene, "HeaderFoot", &window->transform(), {0.5f, 1.0f}, {0, -100}, {1000, 50});
     Paint(headerFoot, accent, SpriteShape::Rectangle);
     FillLabel(scene, "Title", &header->transform(), title, 60, Hex(0xFFFFFF));
-    CloseCross(scene, &window->transform(), {1.0f, 1.0f}, {-20, -20})->onClick.Subscribe([ref = Ref<UpgradeScreen>(screen)] {
-        if (UpgradeScreen* s = ref.Get()) s->Hide();
-    });
+    CloseCross(scene, &window->transform(), {1.0f, 1.0f}, {-20, -20})
+        ->onClick.Subscribe([ref = Ref<UpgradeScreen>(screen)] {
+            if (UpgradeScreen* s = ref.Get()) s->Hide();
+        });
     GameObject* buttons = Widget(scene, "Buttons", &window->transform(), {0.5f, 1.0f}, {0, -176}, {920, 800});
     auto* layout = buttons->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 22;
@@ -342,16 +344,17 @@ RewardPanel* BuildOffer(Scene& scene, Transform* canvas, const std::string& name
     auto* panel = root->AddComponent<RewardPanel>();
     GameObject* visual = Stretch(scene, "Visual", &root->transform());
     Paint(Stretch(scene, "Shade", &visual->transform()), Hex(0x0B1320, 0.35f), SpriteShape::Rectangle, 0, true);
-    GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0.5f}, {0, -80},
-                                {900, decline.empty() ? 600.0f : 700.0f});
+    GameObject* window =
+        Widget(scene, "Window", &visual->transform(), {0.5f, 0.5f}, {0, -80}, {900, decline.empty() ? 600.0f : 700.0f});
     Paint(window, kCream, SpriteShape::RoundedRectangle, 52, true);
     GameObject* badge = Widget(scene, "Badge", &window->transform(), {0.5f, 1.0f}, {0, 80}, {200, 200});
     Paint(badge, accent, SpriteShape::Circle);
     PlaySign(scene, &badge->transform(), {0.5f, 0.5f}, {0, 0}, 110, Hex(0xFFFFFF));
-    Label(scene, "Title", &window->transform(), {0.5f, 1.0f}, {0, -150}, {800, 80}, title, 60, kInk, TextAnchor::MiddleCenter, true);
+    Label(scene, "Title", &window->transform(), {0.5f, 1.0f}, {0, -150}, {800, 80}, title, 60, kInk,
+          TextAnchor::MiddleCenter, true);
     Label(scene, "Body", &window->transform(), {0.5f, 1.0f}, {0, -250}, {780, 120}, body, 40, kMuted);
-    GameObject* apply = Widget(scene, "Apply", &window->transform(), {0.5f, 0.0f}, {0, decline.empty() ? 70.0f : 170.0f},
-                               {640, 140});
+    GameObject* apply =
+        Widget(scene, "Apply", &window->transform(), {0.5f, 0.0f}, {0, decline.empty() ? 70.0f : 170.0f}, {640, 140});
     Paint(apply, accent, SpriteShape::RoundedRectangle, 70, true);
     PlaySign(scene, &apply->transform(), {0.0f, 0.5f}, {70, 0}, 64, Hex(0xFFFFFF));
     Label(scene, "Text", &apply->transform(), {0.5f, 0.5f}, {40, 0}, {460, 120}, accept, 52, Hex(0xFFFFFF),
@@ -416,7 +419,8 @@ WelcomeBackPanel* BuildWelcomeBack(Scene& scene, Transform* canvas) {
         t->alignment = TextAnchor::MiddleCenter;
         return line;
     };
-    Label(scene, "Hint", &window->transform(), {0.5f, 0.0f}, {0, 50}, {800, 50}, "已放进矿场的托盘 · 点击继续", 32, kMuted);
+    Label(scene, "Hint", &window->transform(), {0.5f, 0.0f}, {0, 50}, {800, 50}, "已放进矿场的托盘 · 点击继续", 32,
+          kMuted);
     panel->Visual = visual;
     PopAnimations(*panel, window);
     visual->SetActive(false);
@@ -433,8 +437,8 @@ CanvasScreens BuildCanvasScreens(Scene& scene, Transform* canvas, CanvasControll
                                        "slave_house_money");
     s.miningBoost = BuildOffer(scene, canvas, "MiningBoostScreen", "挖矿加速", "看一段视频，这座矿场会挖得更快", "加速",
                                "不用了", AdType::mine_boost, "mining_boost", kVideo);
-    s.door = BuildOffer(scene, canvas, "DoorRewardScreen", "差一点就够了！", "看一段视频，免费打开这扇门", "免费开门", "",
-                        AdType::instant_unlock, "door_unlock", kGreen);
+    s.door = BuildOffer(scene, canvas, "DoorRewardScreen", "差一点就够了！", "看一段视频，免费打开这扇门", "免费开门",
+                        "", AdType::instant_unlock, "door_unlock", kGreen);
     s.welcomeBack = BuildWelcomeBack(scene, canvas);
     controller.farmUpgradeScreen = s.farm;
     controller.bankUpgradeScreen = s.bank;
@@ -466,15 +470,16 @@ void BuildOverlay(Scene& scene) {
         glm::vec2 at;
         float size;
         unsigned colour;
-    } coins[] = {{{-300, 380}, 180, 0xFFD23F}, {{250, 440}, 140, 0xF7A823}, {{-120, 170}, 220, 0xFFE066},
-                 {{290, 160}, 120, 0xFFB703}, {{-330, -40}, 110, 0xF7A823}, {{110, -60}, 160, 0xFFD23F}};
+    } coins[] = {{{-300, 380}, 180, 0xFFD23F}, {{250, 440}, 140, 0xF7A823},  {{-120, 170}, 220, 0xFFE066},
+                 {{290, 160}, 120, 0xFFB703},  {{-330, -40}, 110, 0xF7A823}, {{110, -60}, 160, 0xFFD23F}};
     for (const auto& c : coins) {
         GameObject* coin = Widget(scene, "Coin", &art->transform(), {0.5f, 0.5f}, c.at, {c.size, c.size});
         Paint(coin, Hex(c.colour), SpriteShape::Icon)->sprite = Sprite::MakeIcon("coin");
     }
     Label(scene, "Name", &art->transform(), {0.5f, 0.5f}, {0, -250}, {860, 110}, "金币农场", 96, Hex(0xFFFFFF),
           TextAnchor::MiddleCenter, true);
-    Label(scene, "Tagline", &art->transform(), {0.5f, 0.5f}, {0, -360}, {860, 70}, "种下金币，收获财富", 48, Hex(0xDDE7FF));
+    Label(scene, "Tagline", &art->transform(), {0.5f, 0.5f}, {0, -360}, {860, 70}, "种下金币，收获财富", 48,
+          Hex(0xDDE7FF));
     GameObject* cta = Widget(scene, "Install", &art->transform(), {0.5f, 0.0f}, {0, 70}, {560, 130});
     Paint(cta, Hex(0x06D6A0), SpriteShape::RoundedRectangle, 65);
     FillLabel(scene, "Text", &cta->transform(), "立即试玩", 56, Hex(0xFFFFFF));
@@ -504,8 +509,8 @@ void BuildOverlay(Scene& scene) {
     FillLabel(scene, "Text", &tag->transform(), "AD", 26, Hex(0xFFFFFF));
     GameObject* bannerIcon = Widget(scene, "Icon", &banner->transform(), {0.0f, 0.5f}, {110, 0}, {104, 104});
     Paint(bannerIcon, Hex(0xFFD23F), SpriteShape::Icon)->sprite = Sprite::MakeIcon("coin");
-    Label(scene, "Text", &banner->transform(), {0.0f, 0.5f}, {240, 0}, {560, 100}, "金币农场 · 种下金币，收获财富", 38, kInk,
-          TextAnchor::MiddleLeft);
+    Label(scene, "Text", &banner->transform(), {0.0f, 0.5f}, {240, 0}, {560, 100}, "金币农场 · 种下金币，收获财富", 38,
+          kInk, TextAnchor::MiddleLeft);
     GameObject* get = Widget(scene, "Get", &banner->transform(), {1.0f, 0.5f}, {-30, 0}, {200, 90});
     Paint(get, Hex(0x06D6A0), SpriteShape::RoundedRectangle, 45);
     FillLabel(scene, "Text", &get->transform(), "试玩", 40, Hex(0xFFFFFF));

@@ -81,7 +81,8 @@ void BuildDefaultWorld(Scene& scene) {
     };
 
     // The panels first: buildings are given theirs as they are built.
-    const CanvasScreens screens = BuildCanvasScreens(scene, &canvasGo->transform(), *canvasController, resources->Kind(0));
+    const CanvasScreens screens =
+        BuildCanvasScreens(scene, &canvasGo->transform(), *canvasController, resources->Kind(0));
     w.doorOffer = screens.door;
 
     // Rooms and their buildings.
@@ -152,7 +153,8 @@ void BuildDefaultWorld(Scene& scene) {
     for (const Ref<SavableEntity>& e : w.entities) saving->SavableEntities.push_back(e);
 
     // The timed events.
-    CashRainController* cashRain = EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
+    CashRainController* cashRain =
+        EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
     AutoConvertEventController* autoConvert = EventSites::BuildAutoConvert(w, &canvasGo->transform(), canvasController);
 
     // Sound, music, haptics and the settings window; their saved switches come after the buildings.

@@ -181,10 +181,12 @@ CashRainController* EventSites::BuildCashRain(WorldParts& w, Transform* canvas, 
     Panel(endVisual, {0.12f, 0.22f, 0.38f, 0.95f});
     GameObject* endTitle = Widget(scene, "Title", &endVisual->transform(), {0.5f, 1}, {0, -110}, {800, 140});
     Label(scene, &endTitle->transform(), "YOU COLLECTED", 70, {1, 0.9f, 0.3f, 1});
-    Button* multiply = MakeButton(scene, "Apply", &endVisual->transform(), {0, -40}, {560, 170}, {0.95f, 0.6f, 0.15f, 1});
+    Button* multiply =
+        MakeButton(scene, "Apply", &endVisual->transform(), {0, -40}, {560, 170}, {0.95f, 0.6f, 0.15f, 1});
     end->ApplyRewardText = Label(scene, &multiply->transform(), "X3", 84);
     AdMark(scene, &multiply->transform());
-    Button* plainTake = MakeButton(scene, "Deny", &endVisual->transform(), {0, -240}, {400, 120}, {0.35f, 0.8f, 0.3f, 1});
+    Button* plainTake =
+        MakeButton(scene, "Deny", &endVisual->transform(), {0, -240}, {400, 120}, {0.35f, 0.8f, 0.3f, 1});
     end->DenyRewardText = Label(scene, &plainTake->transform(), "0", 60);
     end->ApplyButton = multiply;
     end->DenyButton = plainTake;

@@ -67,7 +67,8 @@ BonusResource* ResourceItemTemplates::BonusDollar(Scene& scene, Transform* paren
     Transform* t = &item->transform();
     // The note itself sits in a child that falls from the sky when the rain starts.
     GameObject* fall = scene.CreateGameObject("Fall", t);
-    Prop(scene, "Note", MeshKind::Box, {0, 0.05f, 0}, {0.72f, 0.12f, 0.42f}, KindColor("Dollar"), &fall->transform(), 0.15f);
+    Prop(scene, "Note", MeshKind::Box, {0, 0.05f, 0}, {0.72f, 0.12f, 0.42f}, KindColor("Dollar"), &fall->transform(),
+         0.15f);
     Prop(scene, "Band", MeshKind::Box, {0, 0.05f, 0}, {0.16f, 0.125f, 0.43f}, Hex(0xEAF7D9), &fall->transform(), 0.1f);
     item->gameObject().SetActive(true);
     return item;
@@ -93,7 +94,8 @@ Template ResourceItemTemplates::SuperCoin() {
         const glm::vec4 pink = KindColor("Supercoin");
         GameObject* coin = Prop(scene, "Coin", MeshKind::Coin, {0, 0.12f, 0}, {1.1f, 2.4f, 1.1f}, pink, t, 0.95f);
         coin->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.1f, 0.22f);
-        GameObject* star = Prop(scene, "Star", MeshKind::Coin, {0, 0.15f, 0}, {0.6f, 2.5f, 0.6f}, Hex(0xFFE36E), t, 0.95f);
+        GameObject* star =
+            Prop(scene, "Star", MeshKind::Coin, {0, 0.15f, 0}, {0.6f, 2.5f, 0.6f}, Hex(0xFFE36E), t, 0.95f);
         star->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.5f, 0.42f, 0.1f);
         GameObject* shine = scene.CreateGameObject("Shine", t);
         shine->transform().SetLocalPosition({0, 0.3f, 0});
@@ -126,7 +128,8 @@ void ResourceItemTemplates::AttachTo(ListResources& table) {
                 Template made = row.resource->resource3D;
                 row.resource->resource3D = [made, dollar](Scene& scene, Transform* parent) -> GameObject* {
                     GameObject* go = made(scene, parent);
-                    if (Resource3D* item = go ? go->GetComponent<Resource3D>() : nullptr) item->ConvertResource = dollar;
+                    if (Resource3D* item = go ? go->GetComponent<Resource3D>() : nullptr)
+                        item->ConvertResource = dollar;
                     return go;
                 };
             }

@@ -124,8 +124,7 @@ Routine CashRainController::ShowStartRewardScreenRoutine(bool isPlayReward) {
                 if (CashRainController* c = self.Get()) c->ShowStartInterstitial();
             },
             roomId);
-    else
-        StartReward();
+    else StartReward();
 }
 
 void CashRainController::StartReward() {
@@ -181,8 +180,7 @@ void CashRainController::EndRewardGame() {
                 CashRainController* c = self.Get();
                 if (c && c->TakeResultChoice()) c->ShowEndInterstitial(award);
             });
-    else
-        CollectMoney(award);
+    else CollectMoney(award);
 }
 
 bool CashRainController::TakeResultChoice() {

@@ -13,7 +13,9 @@ nlohmann::json Seconds(float t) {
 }
 
 nlohmann::json Gate(const ConditionalPerformer& gate) {
-    return {{"blocked", gate.IsBlocked()}, {"allowPending", gate.IsAllowPending()}, {"blockers", gate.ConditionsNames()}};
+    return {{"blocked", gate.IsBlocked()},
+            {"allowPending", gate.IsAllowPending()},
+            {"blockers", gate.ConditionsNames()}};
 }
 
 }  // namespace
@@ -35,9 +37,7 @@ nlohmann::json EventsState::Describe(const CashRainController* cashRain, const A
     }
     if (autoConvert) {
         nlohmann::json j = Gate(autoConvert->activatePerformer);
-        const char* state = autoConvert->IsRunning() ? "Running"
-                            : autoConvert->IsActive() ? "Offered"
-                                                      : "Waiting";
+        const char* state = autoConvert->IsRunning() ? "Running" : autoConvert->IsActive() ? "Offered" : "Waiting";
         j["state"] = state;
         j["nextDue"] = Seconds(autoConvert->NextOfferAt());
         j["endsAt"] = Seconds(autoConvert->EndsAt());

@@ -13,6 +13,7 @@ public:
     Ref<GameObject> rewardButtonVisual;
     Ref<GameObject> simpleButtonVisual;
 
-    void Show(bool isPlayReward, std::function<void()> onApply, std::function<void()> onDeny, const std::string& roomId);
+    void Show(bool isPlayReward, std::function<void()> onApply, std::function<void()> onDeny,
+              const std::string& roomId);
     using RewardPanel::Show;
 };

@@ -89,9 +89,10 @@ void PlayerController::EndLoadData() {
     // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
     if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
         if (!Chunks.empty() && Data->lastChunkIndex != 0)
-            ReplacedValues::Report("PlayerData.lastChunkIndex",
-                                   fmt::format("PlayerData.lastChunkIndex is {0}, not a room of this world; room 0 is used",
-                                               Data->lastChunkIndex));
+            ReplacedValues::Report(
+                "PlayerData.lastChunkIndex",
+                fmt::format("PlayerData.lastChunkIndex is {0}, not a room of this world; room 0 is used",
+                            Data->lastChunkIndex));
         Data->lastChunkIndex = 0;
     }
     moneyModule.Init(*Data);
@@ -127,15 +128,14 @@ void PlayerController::AddCount(std::vector<ResourceCount>& counts, Resource* ki
     if (!kind || n <= 0) return;
     for (ResourceCount& entry : counts) {
         if (entry.resource != kind) continue;
-        entry.count = entry.count > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : entry.count + n;
+        entry.count =
+            entry.count > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : entry.count + n;
         return;
     }
     counts.emplace_back(kind, n);
 }
 
-std::vector<IUpgradable*> PlayerController::Upgradables() const {
-    return {stackModule.Get(), moveModule.Get()};
-}
+std::vector<IUpgradable*> PlayerController::Upgradables() const { return {stackModule.Get(), moveModule.Get()}; }
 
 void PlayerController::InitStack(std::vector<ResourceCount> list) {
     StartRoutine([this, list = std::move(list)]() -> Routine { return InitStackRoutine(list); });
@@ -235,7 +235,8 @@ void PlayerController::AddRewardResource(Resource* kind, int count, glm::vec3 la
     item->LocalJumpAlignment(&transform(), landingOffset, [self, flying, kind, count, onAddResource] {
         PlayerController* p = self.Get();
         if (!p) return;
-        std::erase_if(p->_rewardFlights, [&](const RewardFlight& f) { return !f.item || f.item.Get() == flying.Get(); });
+        std::erase_if(p->_rewardFlights,
+                      [&](const RewardFlight& f) { return !f.item || f.item.Get() == flying.Get(); });
         if (Resource3D* landed = flying.Get()) p->AddResource(landed, StackType::Main, onAddResource);
         else p->AddResource(kind, StackType::Main, onAddResource);
         for (int i = 1; i < count; ++i) p->AddResource(kind, StackType::Main, onAddResource);
@@ -293,7 +294,8 @@ void PlayerController::FlyStandIn(Resource* resource, Transform* parent, glm::ve
     MultiColumnJointStack* stack = stackModule.Get();
     Transform* from = nullptr;
     for (JointStackColumn* c : stack->Columns)
-        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back()) from = &c->Items.back()->GetTransform();
+        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back())
+            from = &c->Items.back()->GetTransform();
     if (!from || !from->gameObject().activeInHierarchy()) return;
     Resource3D* note = resource->SpawnResource<Resource3D>(*from, LastChunk());
     if (!note) return;
@@ -377,7 +379,8 @@ void PlayerController::ClearCashRainStack() {
     if (counts.empty()) return;
     counts.front().count = 0;
     // The counter shows the empty stack, not what the wallet was filled with.
-    if (MoneyDisplay* display = cashRainMoneyModule.moneyDisplay.Get()) display->SetMoneyCount(counts.front().resource, 0);
+    if (MoneyDisplay* display = cashRainMoneyModule.moneyDisplay.Get())
+        display->SetMoneyCount(counts.front().resource, 0);
 }
 
 void PlayerController::SetActiveUpgradeVC(bool isActive) {
@@ -461,7 +464,8 @@ void PlayerController::SetVisualModule(VisualModule* vm) {
 
 void PlayerController::FillProgress(std::function<void()> OnEndFill, std::function<void()> OnReset) {
     if (!_isCanFillProgress) return;
-    if (PlayerProgress* progress = playerProgress.Get()) progress->FillProgress(std::move(OnEndFill), std::move(OnReset));
+    if (PlayerProgress* progress = playerProgress.Get())
+        progress->FillProgress(std::move(OnEndFill), std::move(OnReset));
 }
 
 void PlayerController::EmptyProgress() {

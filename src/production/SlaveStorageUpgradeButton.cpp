@@ -20,7 +20,7 @@ void SlaveStorageUpgradeButton::Setup() {
     if (Text* t = PriceTitleText.Get()) {
         if (!_templateTitle) _templateTitle = t->text;
         t->text = object->CurrentLevel() == 0 && object->ButtonType() == UpgradeButtonType::Slave ? std::string("雇佣")
-                                                                                                   : *_templateTitle;
+                                                                                                  : *_templateTitle;
     }
     SetAvaibleAnim();
 }

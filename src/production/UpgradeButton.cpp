@@ -86,7 +86,8 @@ Routine UpgradeButton::AnimRoutine(bool available, std::string lockedClip) {
 void UpgradeButton::SpawnStatsTexts(const std::vector<UpgradeDescription>& statsDescriprions) {
     std::vector<std::string> lines;
     lines.reserve(statsDescriprions.size());
-    for (const UpgradeDescription& d : statsDescriprions) lines.push_back(d.prefix + " " + d.currentStat + " " + d.statStep);
+    for (const UpgradeDescription& d : statsDescriprions)
+        lines.push_back(d.prefix + " " + d.currentStat + " " + d.statStep);
     SpawnLines(lines);
 }
 

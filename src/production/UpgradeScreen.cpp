@@ -26,7 +26,8 @@ struct ObjectHandle {
 
 }  // namespace
 
-void UpgradeScreen::Show(const std::vector<IUpgradable*>& upgradableObjects, int rewardSize, const std::string& roomId) {
+void UpgradeScreen::Show(const std::vector<IUpgradable*>& upgradableObjects, int rewardSize,
+                         const std::string& roomId) {
     PanelBase::Show();
     RespawnButtons(upgradableObjects);
     UpdateReward(rewardSize, upgradableObjects, roomId);
@@ -43,12 +44,13 @@ void UpgradeScreen::UpdateReward(int rewardSize, const std::vector<IUpgradable*>
     }
     Ref<UpgradeScreen> self(this);
     std::vector<IUpgradable*> objects = upgradableObjects;
-    money->Show(dynamic_cast<IRewardReceiver*>(Player.Get()), nullptr, nullptr, rewardSize,
-                [self, objects] {
-                    // The amounts changed: every button asks again what it can buy.
-                    if (UpgradeScreen* s = self.Get(); s && s->IsShown()) s->RespawnButtons(objects);
-                },
-                true, roomId);
+    money->Show(
+        dynamic_cast<IRewardReceiver*>(Player.Get()), nullptr, nullptr, rewardSize,
+        [self, objects] {
+            // The amounts changed: every button asks again what it can buy.
+            if (UpgradeScreen* s = self.Get(); s && s->IsShown()) s->RespawnButtons(objects);
+        },
+        true, roomId);
 }
 
 void UpgradeScreen::Hide() {

@@ -25,7 +25,8 @@ public:
 
     // Replaces the buttons' listeners with this offer's, sets the texts and shows the panel.
     void Show(Action onApplyReward, Action onDenyReward, const std::string& applyRewardText,
-              const std::string& denyRewardText, bool isNeedHideOnComplete, bool isPlayReward, const std::string& roomId);
+              const std::string& denyRewardText, bool isNeedHideOnComplete, bool isPlayReward,
+              const std::string& roomId);
     using PanelBase::Show;
     // Each label only if the panel has it.
     void UpdateTexts(const std::string& applyRewardText, const std::string& denyRewardText);

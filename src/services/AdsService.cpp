@@ -130,7 +130,9 @@ void AdsService::SetBannerAdsEnabled(bool enabled) {
     services_log::Info(enabled ? "Ads: banner on" : "Ads: banner off");
 }
 
-float AdsService::RemainingSeconds() const { return _playing ? std::max(0.0f, _playing->length - _playing->elapsed) : 0.0f; }
+float AdsService::RemainingSeconds() const {
+    return _playing ? std::max(0.0f, _playing->length - _playing->elapsed) : 0.0f;
+}
 
 void AdsService::Update(float seconds) {
     if (!_playing || seconds <= 0.0f) return;

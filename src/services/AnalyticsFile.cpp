@@ -24,7 +24,9 @@ bool AnalyticsFile::Append(const std::string& line) {
     std::ofstream out(_path, std::ios::binary | std::ios::app);
     if (out) out << line << '\n';
     if (!out || !out.flush()) {
-        if (!_reported) services_log::Notice(LogLevel::Warning, "analytics file " + _path.string() + " cannot be written; events are not kept");
+        if (!_reported)
+            services_log::Notice(LogLevel::Warning,
+                                 "analytics file " + _path.string() + " cannot be written; events are not kept");
         _reported = true;
         return false;
     }

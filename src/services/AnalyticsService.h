@@ -33,7 +33,8 @@ public:
     void CloseEventWithKey(int key);
 
     // Events are written to analytics.jsonl in this folder from now on; empty keeps them in memory.
-    void SetOutputFolder(const std::filesystem::path& folder, std::uintmax_t maxFileBytes = AnalyticsFile::kDefaultMaxBytes);
+    void SetOutputFolder(const std::filesystem::path& folder,
+                         std::uintmax_t maxFileBytes = AnalyticsFile::kDefaultMaxBytes);
     void SetUploader(std::unique_ptr<AnalyticsUploader> uploader);
     AnalyticsUploader* Uploader() const { return _uploader.get(); }
     const AnalyticsFile* File() const { return _file.get(); }

@@ -48,7 +48,8 @@ AnalyticsUploader::AnalyticsUploader(Options options) : _options(std::move(optio
     if (_usable) {
         const std::size_t schemeEnd = _options.url.find("://") + 3;
         const std::size_t pathStart = _options.url.find_first_of("/?#", schemeEnd);
-        _origin = Lower(_options.url.substr(0, schemeEnd - 3)) + "://" + _options.url.substr(schemeEnd, pathStart - schemeEnd);
+        _origin = Lower(_options.url.substr(0, schemeEnd - 3)) + "://" +
+                  _options.url.substr(schemeEnd, pathStart - schemeEnd);
         _path = pathStart == std::string::npos ? "/" : _options.url.substr(pathStart);
         if (const std::size_t hash = _path.find('#'); hash != std::string::npos) _path.erase(hash);
         if (_path.empty() || _path[0] != '/') _path = "/" + _path;

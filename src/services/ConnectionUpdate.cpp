@@ -6,7 +6,8 @@
 
 void ConnectionUpdate::Awake() {
     if (_cooldownSource)
-        if (const std::optional<int> ms = _cooldownSource()) ConnectionCheckCooldown = static_cast<float>(*ms) / 1000.0f;
+        if (const std::optional<int> ms = _cooldownSource())
+            ConnectionCheckCooldown = static_cast<float>(*ms) / 1000.0f;
     StartRoutine(CheckRoutine(ConnectionCheckCooldown));
 }
 

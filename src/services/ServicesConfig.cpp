@@ -18,12 +18,14 @@ bool ReadNumber(const nlohmann::json& ads, const char* key, double lo, double hi
     if (!ads.contains(key)) return false;
     const nlohmann::json& v = ads[key];
     if (!v.is_number()) {
-        warnings.push_back(fmt::format("{}: ads.{}: wrong type: expected a number; the default {} stays", label, key, out));
+        warnings.push_back(
+            fmt::format("{}: ads.{}: wrong type: expected a number; the default {} stays", label, key, out));
         return false;
     }
     const double d = v.get<double>();
     if (!(d >= lo && d <= hi)) {
-        warnings.push_back(fmt::format("{}: ads.{}: {} is outside {} to {}; the default {} stays", label, key, d, lo, hi, out));
+        warnings.push_back(
+            fmt::format("{}: ads.{}: {} is outside {} to {}; the default {} stays", label, key, d, lo, hi, out));
         return false;
     }
     out = static_cast<float>(d);
@@ -31,7 +33,8 @@ bool ReadNumber(const nlohmann::json& ads, const char* key, double lo, double hi
 }
 }  // namespace
 
-ServicesConfig ServicesConfig::Parse(const std::string& text, const std::string& label, std::vector<std::string>& warnings) {
+ServicesConfig ServicesConfig::Parse(const std::string& text, const std::string& label,
+                                     std::vector<std::string>& warnings) {
     ServicesConfig config;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -41,7 +44,8 @@ ServicesConfig ServicesConfig::Parse(const std::string& text, const std::string&
     if (doc.contains("analyticsUrl")) {
         std::string error;
         const nlohmann::json& v = doc["analyticsUrl"];
-        if (!v.is_string()) warnings.push_back(label + ": analyticsUrl: wrong type: expected a string; events stay local");
+        if (!v.is_string())
+            warnings.push_back(label + ": analyticsUrl: wrong type: expected a string; events stay local");
         else if (!v.get<std::string>().empty() && !GameSettingsLoader::IsAcceptedUrl(v.get<std::string>(), error))
             warnings.push_back(fmt::format("{}: analyticsUrl: {}; events stay local", label, error));
         else config.analyticsUrl = v.get<std::string>();
@@ -82,7 +86,8 @@ ServicesConfig ServicesConfig::Load(const fs::path& dataDir, std::vector<std::st
     if (!fs::exists(path, ec)) return {};
     const std::string label = "services configuration " + path.string();
     if (fs::file_size(path, ec) > kMaxBytes) {
-        warnings.push_back(fmt::format("{}: larger than {} bytes; the local services use their defaults", label, kMaxBytes));
+        warnings.push_back(
+            fmt::format("{}: larger than {} bytes; the local services use their defaults", label, kMaxBytes));
         return {};
     }
     std::ifstream in(path, std::ios::binary);

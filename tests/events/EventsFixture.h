@@ -26,7 +26,9 @@ public:
     ConditionalPerformer performer;
     Event<> OnStopReward;
     int stops = 0, allows = 0;
-    void Awake() override { performer.Init([this] { ++allows; }, [this] { ++stops; }, ""); }
+    void Awake() override {
+        performer.Init([this] { ++allows; }, [this] { ++stops; }, "");
+    }
 };
 
 struct EventsWorld : PlayerWorld {
@@ -54,7 +56,8 @@ struct EventsWorld : PlayerWorld {
         canvasGo->SetActive(false);
         canvas = canvasGo->AddComponent<CanvasController>();
         // A joystick of its own: the player world's sits on the canvas that holds the counters.
-        canvas->joystick = scene.CreateGameObject("EventJoystick", &canvasGo->transform())->AddComponent<FixedJoystick>();
+        canvas->joystick =
+            scene.CreateGameObject("EventJoystick", &canvasGo->transform())->AddComponent<FixedJoystick>();
         offer = Panel<StartCahshRainScreen>("Offer", AdType::cash_rain, true);
         process = scene.CreateGameObject("Process")->AddComponent<CahsRainProcess>();
         result = Panel<EndCashRainSreen>("Result", AdType::cash_rain_x3, true);

@@ -25,9 +25,9 @@ struct WiredWorld : EventsWorld {
         farmA = scene.CreateGameObject("FarmA")->AddComponent<Farm>();
         farmB = scene.CreateGameObject("FarmB")->AddComponent<Farm>();
         convert->Init(player, autoScreen);
-        wiring = std::make_unique<GameEventsInstruction>(
-            canvas, rain, Gate(trader), Gate(powerCut), convert, std::vector<Building*>{farmA, farmB}, Gate(coins),
-            Gate(boost), player);
+        wiring = std::make_unique<GameEventsInstruction>(canvas, rain, Gate(trader), Gate(powerCut), convert,
+                                                         std::vector<Building*>{farmA, farmB}, Gate(coins), Gate(boost),
+                                                         player);
         wiring->CreateConections();
     }
     static GameEventsInstruction::Gate Gate(GateOwner* o) { return {o, &o->performer, &o->OnStopReward}; }
@@ -35,11 +35,14 @@ struct WiredWorld : EventsWorld {
     // The activities blocked now, by their column names.
     std::set<std::string> Blocked() {
         std::set<std::string> out;
-        const std::pair<const char*, const ConditionalPerformer*> gates[] = {
-            {"cashRain", &rain->rewardPerformer}, {"coins", &coins->performer},
-            {"trader", &trader->performer},      {"autoExchange", &convert->activatePerformer},
-            {"boost", &boost->performer},         {"powerCut", &powerCut->performer},
-            {"progress", &player->allowProgressPerformer}};
+        const std::pair<const char*, const ConditionalPerformer*> gates[] =
+            {{"cashRain", &rain->rewardPerformer},
+             {"coins", &coins->performer},
+             {"trader", &trader->performer},
+             {"autoExchange", &convert->activatePerformer},
+             {"boost", &boost->performer},
+             {"powerCut", &powerCut->performer},
+             {"progress", &player->allowProgressPerformer}};
         for (const auto& [name, gate] : gates)
             if (gate->IsBlocked()) out.insert(name);
         return out;

@@ -103,7 +103,8 @@ TEST_F(FarmScreens, TheBoostPadOffersTheBoostAndTheOfferLeavesWithThePlayer) {
     rig.farm->BoostTrigger->OnEnterPlayer.Invoke(screen.player);
     const std::int64_t before = Umbrella::Ads().RequestCount();
     boostDeny->Press();
-    EXPECT_EQ(AdRequestsSince(before, AdKind::Interstitial), std::vector<std::string>{"interstitial rv_miningBoost_lose_it"});
+    EXPECT_EQ(AdRequestsSince(before, AdKind::Interstitial),
+              std::vector<std::string>{"interstitial rv_miningBoost_lose_it"});
     EXPECT_FALSE(rig.farm->BoostIsAvaible);
     EXPECT_FALSE(boostWindow->IsShown());
     EXPECT_EQ(ended, 2);

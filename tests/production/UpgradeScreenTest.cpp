@@ -152,9 +152,12 @@ TEST_F(UpgradeScreens, TemplatesByTypeThenDefaultAndAnObjectWithoutOneGetsNoButt
     rate._deafultButtonTemplate = ButtonTemplate<SlaveStorageUpgradeButton>();
     rate._freeUpgradeTemplate = ButtonTemplate<SlaveStorageUpgradeButton>();
     rig.screen->ButtonsTemplates.push_back(rate);
-    EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Rate, false), &rig.screen->ButtonsTemplates[1]._deafultButtonTemplate);
-    EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Rate, true), &rig.screen->ButtonsTemplates[1]._freeUpgradeTemplate);
-    EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Slave, false), &rig.screen->ButtonsTemplates[0]._deafultButtonTemplate);
+    EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Rate, false),
+              &rig.screen->ButtonsTemplates[1]._deafultButtonTemplate);
+    EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Rate, true),
+              &rig.screen->ButtonsTemplates[1]._freeUpgradeTemplate);
+    EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Slave, false),
+              &rig.screen->ButtonsTemplates[0]._deafultButtonTemplate);
 
     rig.screen->ButtonsTemplates.erase(rig.screen->ButtonsTemplates.begin());  // no Default any more
     EXPECT_EQ(rig.screen->GetButtonTemplate(UpgradeButtonType::Speed, false), nullptr);

@@ -159,7 +159,8 @@ TEST_F(RewardPanels, MoneyRewardsArePaidInAtMostFiftyFlightsAPhysicsStepApart) {
         int given = 0;
         int applied = 0;
         Log::Capture capture;
-        panel->Show(receiver, [&] { ++applied; }, nullptr, c.reward, [&] { ++given; }, true, "");
+        panel->Show(
+            receiver, [&] { ++applied; }, nullptr, c.reward, [&] { ++given; }, true, "");
         EXPECT_EQ(panel->ApplyRewardText->text, std::to_string(c.reward));
         accept->Press();
         EXPECT_EQ(applied, 1);
@@ -190,7 +191,8 @@ TEST_F(RewardPanels, AMoneyRewardGoingAwayMidPayoutHandsOverTheRest) {
     panel->RewardResource = table->GetResource(CurrencyType::Dollar);
     auto* receiver = Make("Player")->AddComponent<Receiver>();
     int given = 0;
-    panel->Show(receiver, nullptr, nullptr, 120, [&] { ++given; }, true, "");
+    panel->Show(
+        receiver, nullptr, nullptr, 120, [&] { ++given; }, true, "");
     accept->Press();
     for (int i = 0; i < 10; ++i) driver.Step(Time::kFixedDeltaTime);
     EXPECT_EQ(receiver->units, 40);
