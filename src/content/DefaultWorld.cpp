@@ -3,6 +3,7 @@
 #include "content/BankSite.h"
 #include "content/DoorSite.h"
 #include "content/FarmSite.h"
+#include "content/LookScreens.h"
 #include "content/PlayerTemplates.h"
 #include "content/RoomBuilder.h"
 #include "content/RoomTitle.h"
@@ -96,8 +97,10 @@ void BuildDefaultWorld(Scene& scene) {
     playerOptions.playerId = WorldLayout::kPlayerRecordId;
     playerOptions.stackId = WorldLayout::kPlayerStackRecordId;
     playerOptions.moveId = WorldLayout::kPlayerMoveRecordId;
+    playerOptions.withLooks = true;
     PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
     player->transform().SetPosition(rooms[0].playerStart);
+    LookScreens::Build(scene, canvasGo->transform(), *canvasController, *player, w.rooms);
     RoomTitle::Build(scene, &canvasGo->transform(), player);
     SavableEntity* playerEntity = Entity(*player, WorldLayout::kPlayerEntityId);
     if (MultiColumnJointStack* stack = player->stackModule.Get())
