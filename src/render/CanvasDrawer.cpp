@@ -167,7 +167,9 @@ void WrapLines(const ImFont& font, float size, const std::string& text, float ma
 void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale, const UiFont& font, std::string& scratch) {
     const float alpha = t.EffectiveAlpha();
     if (alpha <= 0.001f || t.text.empty()) return;
-    scratch = t.text.find('<') != std::string::npos ? Log::StripTags(t.text) : t.text;
+    // Assigned, not built: a plain text reuses the scratch buffer instead of allocating a copy each frame.
+    if (t.text.find('<') != std::string::npos) scratch = Log::StripTags(t.text);
+    else scratch.assign(t.text);
     float size = static_cast<float>(t.fontSize) * scale;
     ImFont* f = font.FontFor(size);
     if (!f) return;

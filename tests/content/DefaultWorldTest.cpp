@@ -368,8 +368,7 @@ TEST_F(DefaultWorld, TheBoughtDoorsGateBurstsIntoRoomOneAndAReloadShowsNoPieces)
 
 
 TEST_F(DefaultWorld, TheCrateBurstsWhenWalkedIntoAndStandsAgainOnceThePlayerHasGone) {
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     GameObject* crate = host->scene().Find("Room0/BreakableCrate");
     ASSERT_TRUE(crate);
     const auto pieces = [&] {
