@@ -14,9 +14,12 @@ int main() {
     AudioMixer mixer;
     const int music = mixer.AddBus("Music");
     const int effects = mixer.AddBus("Effects");
-    const AudioClipRef clips[] = {GameSounds::CoinClink("Exchange"), GameSounds::CoinClink("Ethereum"),
-                                  GameSounds::CoinClink("Dogecoin"), GameSounds::NotesFlutter(),
-                                  GameSounds::CashRegister(),        GameSounds::UpgradeChime(),
+    const AudioClipRef clips[] = {GameSounds::CoinClink("Exchange"),
+                                  GameSounds::CoinClink("Ethereum"),
+                                  GameSounds::CoinClink("Dogecoin"),
+                                  GameSounds::NotesFlutter(),
+                                  GameSounds::CashRegister(),
+                                  GameSounds::UpgradeChime(),
                                   GameSounds::Rain()};
     for (const AudioClipRef& c : clips) c->Render();
     const AudioClipRef song = GameSounds::MusicSunnyShift();
@@ -25,7 +28,11 @@ int main() {
     for (int v = 1; v < kVoices; ++v) {
         const AudioClipRef& c = clips[static_cast<std::size_t>(v) % std::size(clips)];
         // Every voice loops so all 32 sound for the whole run; a third of them pitched.
-        mixer.Play(c, {.bus = effects, .volume = 0.5f, .pitch = v % 3 == 0 ? 1.06f : 1.0f, .pan = (v % 5 - 2) * 0.3f, .loop = true});
+        mixer.Play(c, {.bus = effects,
+                       .volume = 0.5f,
+                       .pitch = v % 3 == 0 ? 1.06f : 1.0f,
+                       .pan = (v % 5 - 2) * 0.3f,
+                       .loop = true});
     }
     std::vector<float> out(static_cast<std::size_t>(kBuffer) * 2);
     for (int i = 0; i < 200; ++i) mixer.Mix(out.data(), kBuffer);  // warm up
@@ -45,9 +52,10 @@ int main() {
     const double bufferUs = 1e6 * kBuffer / AudioMixer::kSampleRate;
     const double budget = bufferUs * 0.1;
     const AudioMixer::Meter meter = mixer.TakeMeter();
-    std::printf("audio: voices=%d callback_us=%.1f budget_us=%.1f (p99 %.1f us, buffer %d frames = %.0f us, "
-                "peak %.3f, clipped %lld, %s)\n",
-                mixer.ActiveVoiceCount(), median, budget, p99, kBuffer, bufferUs, static_cast<double>(meter.peak),
-                meter.clippedSamples, median < budget ? "within budget" : "OVER BUDGET");
+    std::printf(
+        "audio: voices=%d callback_us=%.1f budget_us=%.1f (p99 %.1f us, buffer %d frames = %.0f us, "
+        "peak %.3f, clipped %lld, %s)\n",
+        mixer.ActiveVoiceCount(), median, budget, p99, kBuffer, bufferUs, static_cast<double>(meter.peak),
+        meter.clippedSamples, median < budget ? "within budget" : "OVER BUDGET");
     return median < budget ? 0 : 1;
 }

@@ -80,9 +80,10 @@ int main() {
     for (const Case c : {Case{"box 2x2", MeshKind::Box, 2, 2}, Case{"box 4x1", MeshKind::Box, 4, 1},
                          Case{"sphere 2x2", MeshKind::Sphere, 2, 2}, Case{"sphere 4x1", MeshKind::Sphere, 4, 1}}) {
         const Result r = Measure(c.kind, c.cascades, c.iterations, kRuns);
-        std::printf("breakables: %-10s source_triangles=%zu pieces_mean=%.1f cut_ms_p50=%.3f cut_ms_p90=%.3f "
-                    "next_step_ms_p50=%.3f\n",
-                    c.label, r.triangles, r.pieces, r.cutP50, r.cutP90, r.stepP50);
+        std::printf(
+            "breakables: %-10s source_triangles=%zu pieces_mean=%.1f cut_ms_p50=%.3f cut_ms_p90=%.3f "
+            "next_step_ms_p50=%.3f\n",
+            c.label, r.triangles, r.pieces, r.cutP50, r.cutP90, r.stepP50);
         if (r.cutP90 > worst) {
             worst = r.cutP90;
             worstPieces = r.pieces;

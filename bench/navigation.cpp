@@ -32,7 +32,9 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 // A point on the floor of either room.
 glm::vec3 Anywhere() { return {Random::Range(-5.5f, 18.0f), 0, Random::Range(-8.5f, 8.5f)}; }
@@ -40,7 +42,8 @@ glm::vec3 Anywhere() { return {Random::Range(-5.5f, 18.0f), 0, Random::Range(-8.
 }  // namespace
 
 int main() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_navigation_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_navigation_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Log::SetQuiet(true);
@@ -143,18 +146,21 @@ int main() {
     const double crowdUs = Percentile(crowd, 0.5);
     const int agents = nav->AgentCount();
 
-    std::printf("navigation: world of two rooms, %d polygons, %d obstacles carved; bake p90 %.2f ms\n", polygons, obstacles,
-                Percentile(bakes, 0.9));
-    std::printf("navigation: path across room 0 %s with %zu corners p90 %.1f us; across both rooms through the door %s "
-                "with %zu corners %.1f us (p90 %.1f)\n",
-                roomStatus == NavMeshPathStatus::Complete ? "complete" : "NOT complete", roomCorners,
-                Percentile(paths, 0.9), crossStatus == NavMeshPathStatus::Complete ? "complete" : "NOT complete",
-                crossCorners, Percentile(crossings, 0.5), Percentile(crossings, 0.9));
-    std::printf("navigation: crowd of %d agents p90 %.1f us; headless frame with %d workers hired p90 %.3f ms, "
-                "with them sent home %.3f ms (p90 %.3f)\n",
-                agents, Percentile(crowd, 0.9), workers, Percentile(frames, 0.9) / 1000.0,
-                Percentile(idleFrames, 0.5) / 1000.0, Percentile(idleFrames, 0.9) / 1000.0);
-    std::printf("navigation: bake_ms=%.2f crowd_us=%.1f path_us=%.1f frame_ms=%.3f\n", bakeMs, crowdUs, pathUs, frameMs);
+    std::printf("navigation: world of two rooms, %d polygons, %d obstacles carved; bake p90 %.2f ms\n", polygons,
+                obstacles, Percentile(bakes, 0.9));
+    std::printf(
+        "navigation: path across room 0 %s with %zu corners p90 %.1f us; across both rooms through the door %s "
+        "with %zu corners %.1f us (p90 %.1f)\n",
+        roomStatus == NavMeshPathStatus::Complete ? "complete" : "NOT complete", roomCorners, Percentile(paths, 0.9),
+        crossStatus == NavMeshPathStatus::Complete ? "complete" : "NOT complete", crossCorners,
+        Percentile(crossings, 0.5), Percentile(crossings, 0.9));
+    std::printf(
+        "navigation: crowd of %d agents p90 %.1f us; headless frame with %d workers hired p90 %.3f ms, "
+        "with them sent home %.3f ms (p90 %.3f)\n",
+        agents, Percentile(crowd, 0.9), workers, Percentile(frames, 0.9) / 1000.0, Percentile(idleFrames, 0.5) / 1000.0,
+        Percentile(idleFrames, 0.9) / 1000.0);
+    std::printf("navigation: bake_ms=%.2f crowd_us=%.1f path_us=%.1f frame_ms=%.3f\n", bakeMs, crowdUs, pathUs,
+                frameMs);
 
     for (NavMeshAgent* a : walkers) scene.Destroy(&a->gameObject());
     Application::Quit();

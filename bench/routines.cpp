@@ -93,9 +93,10 @@ int main() {
     g_counting = false;
     const double plainUs = std::chrono::duration<double, std::micro>(e2 - s2).count() / kFrames;
 
-    std::printf("routines: %d routines, %.1f us/frame, %.3f allocations/frame in the resume pass; "
-                "with nested starts %.1f us/frame, %.1f allocations/frame (expected %.1f nested frames)\n",
-                kRoutines, plainUs, static_cast<double>(g_news) / kFrames, usPerFrame,
-                static_cast<double>(nestedFrames) / kFrames, nestedPerFrame);
+    std::printf(
+        "routines: %d routines, %.1f us/frame, %.3f allocations/frame in the resume pass; "
+        "with nested starts %.1f us/frame, %.1f allocations/frame (expected %.1f nested frames)\n",
+        kRoutines, plainUs, static_cast<double>(g_news) / kFrames, usPerFrame,
+        static_cast<double>(nestedFrames) / kFrames, nestedPerFrame);
     return 0;
 }

@@ -62,9 +62,10 @@ int main() {
     std::sort(reads.begin(), reads.end());
     std::sort(parses.begin(), parses.end());
     std::sort(maps.begin(), maps.end());
-    std::printf("read = parse %.2f ms + records %.2f ms (medians, graph freed outside)\n", parses[runs / 2], maps[runs / 2]);
-    std::printf("entities=%d records=%d runs=%d (median; min write %.2f ms, min read %.2f ms)\n", entities, entities * 5,
-                runs, writes.front(), reads.front());
+    std::printf("read = parse %.2f ms + records %.2f ms (medians, graph freed outside)\n", parses[runs / 2],
+                maps[runs / 2]);
+    std::printf("entities=%d records=%d runs=%d (median; min write %.2f ms, min read %.2f ms)\n", entities,
+                entities * 5, runs, writes.front(), reads.front());
     std::printf("save: write_ms=%.2f read_ms=%.2f bytes=%zu\n", writes[runs / 2], reads[runs / 2], bytes);
     return 0;
 }

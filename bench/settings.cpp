@@ -134,7 +134,9 @@ int main() {
         worstMb = std::max(worstMb, c.peakMb);
         worstMs = std::max(worstMs, c.ms);
     }
-    std::printf("settings: hostile_peak_mb=%.2f local_peak_mb=%.2f hostile_ms=%.1f (worst of %zu documents of up to %zu bytes)\n",
-                worstMb, sane.peakMb, worstMs, docs.size(), GameSettingsLoader::kMaxDocumentBytes);
+    std::printf(
+        "settings: hostile_peak_mb=%.2f local_peak_mb=%.2f hostile_ms=%.1f (worst of %zu documents of up to %zu "
+        "bytes)\n",
+        worstMb, sane.peakMb, worstMs, docs.size(), GameSettingsLoader::kMaxDocumentBytes);
     return 0;
 }

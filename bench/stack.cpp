@@ -52,7 +52,8 @@ Template Column(Resource* kind) {
     };
 }
 
-MultiColumnJointStack* MakeCarrier(Scene& scene, GameObject*& carrier, std::vector<Resource>& kinds, int columns, int items) {
+MultiColumnJointStack* MakeCarrier(Scene& scene, GameObject*& carrier, std::vector<Resource>& kinds, int columns,
+                                   int items) {
     carrier = scene.CreateGameObject("Carrier");
     GameObject* so = scene.CreateGameObject("Stack", &carrier->transform());
     auto* stack = so->AddComponent<MultiColumnJointStack>();
@@ -114,10 +115,11 @@ void CompareSolver(HingeSolver solver, const char* label) {
         }
     }
     const glm::vec3 top = col->Slots.back()->position->position() - col->BaseSlot()->position->position();
-    std::printf("solver %-10s peak_bend_deg=%.2f worst_bend_deg=%.2f (limit 10) peak_top_sway_m=%.3f settle_s=%s "
-                "rest_top_offset=(%.3f, %.3f) step_us_p50=%.1f\n",
-                label, peak, worst, peakSway, settledAt < 0 ? "never" : fmt::format("{:.2f}", settledAt * 0.02f).c_str(),
-                top.x, top.y, Percentile(costs, 0.5));
+    std::printf(
+        "solver %-10s peak_bend_deg=%.2f worst_bend_deg=%.2f (limit 10) peak_top_sway_m=%.3f settle_s=%s "
+        "rest_top_offset=(%.3f, %.3f) step_us_p50=%.1f\n",
+        label, peak, worst, peakSway, settledAt < 0 ? "never" : fmt::format("{:.2f}", settledAt * 0.02f).c_str(), top.x,
+        top.y, Percentile(costs, 0.5));
     HingeJoint::defaultSolver = HingeSolver::SpringChain;
     TweenEngine::KillAll();
 }
@@ -168,7 +170,8 @@ int main() {
         GameObject* coin = scene.CreateGameObject("Coin");
         coin->tag = "Resource";
         coin->layer = 8;
-        coin->transform().SetPosition({-10.0f + static_cast<float>(i % 10) * 0.4f, 0.05f + static_cast<float>(i / 10) * 0.12f, -10});
+        coin->transform().SetPosition(
+            {-10.0f + static_cast<float>(i % 10) * 0.4f, 0.05f + static_cast<float>(i / 10) * 0.12f, -10});
         coin->AddComponent<BoxCollider>()->SetSize({0.3f, 0.1f, 0.3f});
         coin->AddComponent<Rigidbody>()->SetContinuousCollision(true);
         GameObject* pick = scene.CreateGameObject("Pick", &coin->transform());
@@ -198,8 +201,8 @@ int main() {
         world.Step(0.02f);
         churn.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::printf("stack: with 120 loose coins and one pick-up per step: step_us=%.1f p90_us=%.1f\n", Percentile(churn, 0.5),
-                Percentile(churn, 0.9));
+    std::printf("stack: with 120 loose coins and one pick-up per step: step_us=%.1f p90_us=%.1f\n",
+                Percentile(churn, 0.5), Percentile(churn, 0.9));
     std::printf("stack: step_us=%.1f\n", Percentile(costs, 0.5));
     TweenEngine::KillAll();
     return 0;

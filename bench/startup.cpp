@@ -168,16 +168,16 @@ int main(int argc, char** argv) {
         for (const Run& m : measured) peak = std::max(peak, m.peakMb);
         if (!measured.back().finished)
             std::printf("%-52s %9s %9.1f  did not finish within %.0f s\n", c.name, "-", peak, kTimeLimitSeconds);
-        else
-            std::printf("%-52s %9.3f %9.1f%s\n", c.name, median.seconds, peak, kept ? "" : "  AMOUNT LOST");
+        else std::printf("%-52s %9.3f %9.1f%s\n", c.name, median.seconds, peak, kept ? "" : "  AMOUNT LOST");
         allKept = allKept && kept && measured.back().finished;
         rich = median;
         rich.peakMb = peak;
         rich.finished = measured.back().finished;
     }
     std::filesystem::remove_all(dir);
-    std::printf("startup: rich_save_s=%.3f rich_save_peak_mb=%.1f first_start_s=%.3f amounts_kept=%s "
-                "(median of %d runs of %s frames, target 0.2 s and 100 MB)\n",
-                rich.finished ? rich.seconds : -1.0, rich.peakMb, fresh.seconds, allKept ? "yes" : "no", runs, kFrames);
+    std::printf(
+        "startup: rich_save_s=%.3f rich_save_peak_mb=%.1f first_start_s=%.3f amounts_kept=%s "
+        "(median of %d runs of %s frames, target 0.2 s and 100 MB)\n",
+        rich.finished ? rich.seconds : -1.0, rich.peakMb, fresh.seconds, allKept ? "yes" : "no", runs, kFrames);
     return allKept ? 0 : 1;
 }

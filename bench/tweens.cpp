@@ -103,7 +103,8 @@ int main() {
             killable[static_cast<std::size_t>(i)] =
                 Tweens::To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, 0.2f).OnComplete([p] { *p = 0; });
         }
-        for (int i = 0; i < kChurn / 4; ++i) Tweens::Sequence().AppendInterval(0.1f).AppendCallback([&callbacks] { ++callbacks; });
+        for (int i = 0; i < kChurn / 4; ++i)
+            Tweens::Sequence().AppendInterval(0.1f).AppendCallback([&callbacks] { ++callbacks; });
         TweenEngine::UpdateFrame(kDt, kDt);
         g_counting = false;
     }
@@ -139,12 +140,13 @@ int main() {
                 static_cast<double>(kDt), alive, callbacks);
     std::printf("ours:   median frame %.3f ms for %d tweens + %d sequences (%.1f ns per update)\n", oursFrame / 1e6,
                 kTweens, kSequences, oursPer);
-    std::printf("tweeny: median frame %.3f ms for %d float tweens (%.1f ns per step)\n", Median(otherNs) / 1e6,
-                kTweens, otherPer);
-    std::printf("allocations in %d steady frames: %lld; in %d churn frames (%d tweens killed and made, %d sequences "
-                "made per frame): %lld (checksum %.3f)\n",
-                kFrames, steadyAllocs, kFrames, kChurn, kChurn / 4, churnAllocs, checksum);
-    std::printf("tweens: ours=%.1f tweeny=%.1f ratio=%.3f allocs_per_frame=%g\n", oursPer, otherPer,
-                oursPer / otherPer, static_cast<double>(allocs) / (2 * kFrames));
+    std::printf("tweeny: median frame %.3f ms for %d float tweens (%.1f ns per step)\n", Median(otherNs) / 1e6, kTweens,
+                otherPer);
+    std::printf(
+        "allocations in %d steady frames: %lld; in %d churn frames (%d tweens killed and made, %d sequences "
+        "made per frame): %lld (checksum %.3f)\n",
+        kFrames, steadyAllocs, kFrames, kChurn, kChurn / 4, churnAllocs, checksum);
+    std::printf("tweens: ours=%.1f tweeny=%.1f ratio=%.3f allocs_per_frame=%g\n", oursPer, otherPer, oursPer / otherPer,
+                static_cast<double>(allocs) / (2 * kFrames));
     return 0;
 }

@@ -84,12 +84,14 @@ int RunCommandLine(int argc, char** argv) {
     // "coinstack settings ..." is a tool of its own with its own arguments.
     if (argc >= 2 && std::string(argv[1]) == "settings")
         return RunSettingsTool(std::vector<std::string>(argv + 2, argv + argc));
-    if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::string(argv[1]) == "save")
+        return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::string(argv[1]) == "sounds")
         return RunSoundsTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && argv[1][0] != '-') {
         std::fprintf(stderr,
-                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save' and 'coinstack sounds';\n"
+                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save' and "
+                     "'coinstack sounds';\n"
                      "'coinstack --help' lists them with the game's options.\n",
                      argv[1]);
         return 2;
@@ -108,8 +110,9 @@ int RunCommandLine(int argc, char** argv) {
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
-    app.add_option("--audio-out", script.audioOutPath,
-                   "Write the run's sound as a WAV file (48 kHz, stereo, 16-bit), mixed in game time (with --headless)");
+    app.add_option(
+        "--audio-out", script.audioOutPath,
+        "Write the run's sound as a WAV file (48 kHz, stereo, 16-bit), mixed in game time (with --headless)");
     std::string clockText;
     app.add_option("--clock", clockText,
                    "Start the game's clock here in a headless run (local time; saves are stamped and offline "
@@ -124,14 +127,15 @@ int RunCommandLine(int argc, char** argv) {
     std::string settingsUrl;
     app.add_option("--settings-url", settingsUrl, "Fetch the remote settings document from this http(s) address");
     bool verbose = false;
-    app.add_flag("--verbose", verbose, "Show the game's diagnostic lines on the terminal too (the log file has them always)");
+    app.add_flag("--verbose", verbose,
+                 "Show the game's diagnostic lines on the terminal too (the log file has them always)");
     WindowOptions window;
     auto* widthOption =
         app.add_option("--width", window.width, "Window width in pixels (alone, the height keeps the portrait aspect)")
             ->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
-    auto* heightOption =
-        app.add_option("--height", window.height, "Window height in pixels (alone, the width keeps the portrait aspect)")
-            ->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
+    auto* heightOption = app.add_option("--height", window.height,
+                                        "Window height in pixels (alone, the width keeps the portrait aspect)")
+                             ->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
     app.add_option("--screenshot", window.screenshotPath, "Write the last frame (see --frames) as a PNG and exit");
     app.add_flag("--uncapped", window.uncapped, "Draw as fast as possible instead of 30 frames per second");
     app.add_option("--frame-times", window.frameTimesPath, "Write per-frame milliseconds and a summary here at exit");
@@ -148,11 +152,14 @@ int RunCommandLine(int argc, char** argv) {
     if (verbose) Log::SetVerbose(true);
     if (seedOption->count() > 0) script.seed = seed;
     if (widthOption->count() > 0 && heightOption->count() == 0)
-        window.height = static_cast<int>(std::lround(window.width * static_cast<double>(kDefaultHeight) / kDefaultWidth));
+        window.height =
+            static_cast<int>(std::lround(window.width * static_cast<double>(kDefaultHeight) / kDefaultWidth));
     if (heightOption->count() > 0 && widthOption->count() == 0)
-        window.width = static_cast<int>(std::lround(window.height * static_cast<double>(kDefaultWidth) / kDefaultHeight));
+        window.width =
+            static_cast<int>(std::lround(window.height * static_cast<double>(kDefaultWidth) / kDefaultHeight));
     if (!script.audioOutPath.empty() && !headless) {
-        std::fprintf(stderr, "coinstack: --audio-out needs --headless (the window plays its sound on the audio device)\n");
+        std::fprintf(stderr,
+                     "coinstack: --audio-out needs --headless (the window plays its sound on the audio device)\n");
         return 2;
     }
     if (!clockText.empty()) {
@@ -175,7 +182,8 @@ int RunCommandLine(int argc, char** argv) {
     runtime.settingsUrl = settingsUrl;
     runtime.seed = script.seed;
     if (!GameRuntime::Configure(runtime)) {
-        std::fprintf(stderr, "coinstack: the game could keep nothing there; give a writable folder with --data-dir DIR\n");
+        std::fprintf(stderr,
+                     "coinstack: the game could keep nothing there; give a writable folder with --data-dir DIR\n");
         return 1;
     }
     if (!script.scriptPath.empty()) {

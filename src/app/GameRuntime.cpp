@@ -60,7 +60,8 @@ GameSystems* GameRuntime::BuildScene(Scene& scene, FrameDriver& driver) {
         },
         kNavigationOrder));
     systems->_hooks.push_back(
-        driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); }, kFrameTweenOrder));
+        driver.AddFrameHook([](float dt, float unscaled) { TweenEngine::UpdateFrame(dt, unscaled); },
+                            kFrameTweenOrder));
     // Without a device pulling the mix (headless runs), each frame mixes its own length of time.
     systems->_hooks.push_back(
         driver.AddFrameHook([](float, float unscaled) { AudioEngine::AdvanceGameTime(unscaled); }, kAudioOrder));

@@ -126,7 +126,9 @@ float GameScenarioHost::CameraHeading() {
     return cam ? cam->transform().eulerAngles().y : 0.0f;
 }
 
-void GameScenarioHost::SetNextAdAnswer(ScenarioAdAnswer answer) { Umbrella::Ads().SetRewardAnswer(ToVideoResult(answer)); }
+void GameScenarioHost::SetNextAdAnswer(ScenarioAdAnswer answer) {
+    Umbrella::Ads().SetRewardAnswer(ToVideoResult(answer));
+}
 
 GameController* GameScenarioHost::game() {
     if (!_game) _game = _scene->FindObjectOfType<GameController>(true);
@@ -153,7 +155,8 @@ void GameScenarioHost::RegisterDumpSections() {
                 nlohmann::json kinds = nlohmann::json::array();
                 for (const Resource* kind : column->TargetResources())
                     if (kind) kinds.push_back(kind->name);
-                columns.push_back({{"kinds", kinds}, {"items", column->ItemsCount()}, {"visible", column->VisibleItemsCount()}});
+                columns.push_back(
+                    {{"kinds", kinds}, {"items", column->ItemsCount()}, {"visible", column->VisibleItemsCount()}});
             }
         out["stack"] = columns;
         return out;
@@ -164,7 +167,9 @@ void GameScenarioHost::RegisterDumpSections() {
         PlayerController* p = _scene->FindObjectOfType<PlayerController>(true);
         if (p && p->Data) {
             const SkinSettings& saved = p->Data->skinSettings;
-            out["saved"] = {{"skinNumber", saved.skinNumber}, {"skinStage", saved.skinStage}, {"colorNumber", saved.colorNumber}};
+            out["saved"] = {{"skinNumber", saved.skinNumber},
+                            {"skinStage", saved.skinStage},
+                            {"colorNumber", saved.colorNumber}};
         }
         if (const SkinManager* m = p ? p->skinManager.Get() : nullptr) {
             out["skinNumber"] = m->SkinNumber();
@@ -173,7 +178,8 @@ void GameScenarioHost::RegisterDumpSections() {
             for (int i = 0; i < m->SkinsCount(); ++i) {
                 const Skin* s = m->SkinAt(i);
                 if (!s) continue;
-                looks.push_back({{"active", s->gameObject().activeSelf()}, {"selected", s->IsSelected}, {"moving", s->IsMove()}});
+                looks.push_back(
+                    {{"active", s->gameObject().activeSelf()}, {"selected", s->IsSelected}, {"moving", s->IsMove()}});
             }
             out["skins"] = looks;
         }
@@ -191,7 +197,8 @@ void GameScenarioHost::RegisterDumpSections() {
         // Each cosmetic report sent so far, by its female flag.
         nlohmann::json reports = nlohmann::json::array();
         for (const GenericEvent& e : Umbrella::Analytics().SentEvents())
-            if (e.EventName() == "cosmetic_choice") reports.push_back(e.BoolParams().count(0) ? e.BoolParams().at(0) : false);
+            if (e.EventName() == "cosmetic_choice")
+                reports.push_back(e.BoolParams().count(0) ? e.BoolParams().at(0) : false);
         out["cosmeticChoices"] = reports;
         return out;
     });
@@ -206,8 +213,9 @@ void GameScenarioHost::RegisterDumpSections() {
             if (!b) continue;
             const SavableEntity* entity = b->gameObject().GetComponent<SavableEntity>();
             nlohmann::json j = {{"name", b->gameObject().name}, {"id", entity ? entity->UniqueID() : 0},
-                                {"priority", b->Priority()}, {"level", b->CurrentLevel()},
-                                {"price", b->CurrentPrice()}, {"open", b->IsOpen()}, {"bought", b->IsActive()}};
+                                {"priority", b->Priority()},    {"level", b->CurrentLevel()},
+                                {"price", b->CurrentPrice()},   {"open", b->IsOpen()},
+                                {"bought", b->IsActive()}};
             if (const auto* farm = dynamic_cast<const Farm*>(b)) {
                 if (const Storage* s = farm->_storage) {
                     // Every unit held, the counted ones past the items on show included.
@@ -245,20 +253,21 @@ void GameScenarioHost::RegisterDumpSections() {
                 NavMesh* nav = NavMesh::Of(*_scene);
                 // Standing on walkable ground (hidden, unhired workers stand at their resting spot).
                 const bool onMesh = nav && nav->SamplePosition(at, 0.2f, nullptr);
-                out[BuildingKey(*house) + "/" + s->gameObject().name] = {
-                    {"level", s->CurrentLevel()},
-                    {"hired", s->IsHired()},
-                    {"available", s->AvaibleToBuy},
-                    {"price", s->CurrentPrice()},
-                    {"position", {at.x, at.y, at.z}},
-                    {"state", b ? SlaveBehaviorStateName(b->State()) : "idle"},
-                    {"carried", carried},
-                    {"carriedTotal", total},
-                    {"limit", s->MaxCountResources()},
-                    {"speed", agent ? agent->speed : 0.0f},
-                    {"delivered", b ? b->Delivered() : 0},
-                    {"giveUps", b ? b->GiveUps() : 0},
-                    {"onMesh", onMesh}};
+                out[BuildingKey(*house) + "/" + s->gameObject().name] = {{"level", s->CurrentLevel()},
+                                                                         {"hired", s->IsHired()},
+                                                                         {"available", s->AvaibleToBuy},
+                                                                         {"price", s->CurrentPrice()},
+                                                                         {"position", {at.x, at.y, at.z}},
+                                                                         {"state",
+                                                                          b ? SlaveBehaviorStateName(b->State())
+                                                                            : "idle"},
+                                                                         {"carried", carried},
+                                                                         {"carriedTotal", total},
+                                                                         {"limit", s->MaxCountResources()},
+                                                                         {"speed", agent ? agent->speed : 0.0f},
+                                                                         {"delivered", b ? b->Delivered() : 0},
+                                                                         {"giveUps", b ? b->GiveUps() : 0},
+                                                                         {"onMesh", onMesh}};
             }
             if (storage)
                 out[BuildingKey(*house) + "/storage"] = {{"capacity", storage->StorageCapacity()},

@@ -74,7 +74,6 @@ Key KeyFromScancode(SDL_Scancode sc) {
     }
 }
 
-
 int MouseButtonIndex(Uint8 b) {
     if (b == SDL_BUTTON_LEFT) return 0;
     if (b == SDL_BUTTON_RIGHT) return 1;
@@ -113,8 +112,7 @@ bool GameWindow::Open(std::string& error) {
     std::string soundProblem;
     if (AudioEngine::OpenDevice(soundProblem))
         Log::Write(LogLevel::Info, fmt::format("sound: {} driver", AudioEngine::DeviceDriver()));
-    else
-        Log::Notice(LogLevel::Warning, fmt::format("sound: {}; the game plays silent", soundProblem));
+    else Log::Notice(LogLevel::Warning, fmt::format("sound: {}; the game plays silent", soundProblem));
     // A controller's stick walks, its face button taps, its motors carry the haptic pulses.
     if (_controllers.Start())
         Haptics::SetRumble([this](float low, float high, int ms) { return _controllers.Rumble(low, high, ms); });
@@ -129,8 +127,9 @@ bool GameWindow::Open(std::string& error) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
-        error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable). "
-                "Run it under xvfb-run, or set SDL_VIDEODRIVER=offscreen to draw without a display.";
+        error =
+            "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable). "
+            "Run it under xvfb-run, or set SDL_VIDEODRIVER=offscreen to draw without a display.";
         return false;
     }
     if (!CreateGlWindow(_options.title, _options.width, _options.height,
@@ -154,7 +153,8 @@ bool GameWindow::Open(std::string& error) {
         _presenter->renderer().settings.vertexLighting = !high;
         _presenter->renderer().settings.pixelLightingOnSoftware = high;
     } else if (_options.quality != "auto") {
-        Log::Notice(LogLevel::Warning, fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
+        Log::Notice(LogLevel::Warning,
+                    fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
     }
     std::filesystem::path assets = _options.assetsDir;
     if (!_presenter->Init(_window, _gl, *_scene, assets, error)) return false;
@@ -341,8 +341,10 @@ void GameWindow::WriteFrameTimes() {
     };
     const double fps = _wallSeconds > 0 ? static_cast<double>(sorted.size()) / _wallSeconds : 0.0;
     const double cpu = _wallSeconds > 0 ? 100.0 * _cpuSeconds / _wallSeconds : 0.0;
-    out << fmt::format("# frames={} wall_s={:.3f} cpu_s={:.3f} fps={:.1f} frame_ms_p50={:.2f} frame_ms_p95={:.2f} cpu_percent={:.1f}\n",
-                       sorted.size(), _wallSeconds, _cpuSeconds, fps, pct(0.5), pct(0.95), cpu);
+    out << fmt::format(
+        "# frames={} wall_s={:.3f} cpu_s={:.3f} fps={:.1f} frame_ms_p50={:.2f} frame_ms_p95={:.2f} "
+        "cpu_percent={:.1f}\n",
+        sorted.size(), _wallSeconds, _cpuSeconds, fps, pct(0.5), pct(0.95), cpu);
 }
 
 int GameWindow::Run() {

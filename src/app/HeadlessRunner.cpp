@@ -49,7 +49,9 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
     ScenarioDump::AddSection("log", [] {
         nlohmann::json list = nlohmann::json::array();
         for (const LogEntry& e : Log::Recent()) {
-            const char* level = e.level == LogLevel::Error ? "error" : e.level == LogLevel::Warning ? "warning" : "info";
+            const char* level = e.level == LogLevel::Error     ? "error"
+                                : e.level == LogLevel::Warning ? "warning"
+                                                               : "info";
             list.push_back({{"level", level}, {"text", e.text}});
         }
         return list;
@@ -96,7 +98,10 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
     ScenarioDump::AddSection("haptics", [] {
         nlohmann::json recent = nlohmann::json::array();
         for (const HapticPulse& p : Haptics::Recent())
-            recent.push_back({{"kind", HapticFeedbackName(p.kind)}, {"time", std::round(static_cast<double>(p.time) * 1000.0) / 1000.0}, {"frame", p.frame}, {"rumbled", p.rumbled}});
+            recent.push_back({{"kind", HapticFeedbackName(p.kind)},
+                              {"time", std::round(static_cast<double>(p.time) * 1000.0) / 1000.0},
+                              {"frame", p.frame},
+                              {"rumbled", p.rumbled}});
         return nlohmann::json{{"enabled", Haptics::enabled()}, {"count", Haptics::PulseCount()}, {"recent", recent}};
     });
     ScenarioDump::AddSection("panels", [&host] {
@@ -149,9 +154,8 @@ int RunHeadlessScript(const HeadlessOptions& o) {
     // or the moment the run began, so saves and offline time agree with what the script did.
     // It runs before the scene is built: loading a save measures the time away by it.
     const ScenarioDriver* playing = nullptr;
-    const HeadlessClock clock(o.clock, [&playing] {
-        return playing ? playing->gameSeconds() + playing->idleSeconds() : 0.0;
-    });
+    const HeadlessClock clock(o.clock,
+                              [&playing] { return playing ? playing->gameSeconds() + playing->idleSeconds() : 0.0; });
 
     // The mix is written from the first frame: the quiet start is part of what a test hears.
     if (!StartAudioOut(o.audioOutPath)) return 2;

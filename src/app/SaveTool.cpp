@@ -64,9 +64,12 @@ int Inspect(const std::string& path) {
         if (auto it = notes.find(o.id); it != notes.end()) j["$notes"] = it->second;
         if (!loaded.ok() && o.id == loaded.errorObjectId) j["$error"] = loaded.error;
     };
-    std::cout << NrbfJson::Render(*r.graph, annotate).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-              << "\n";
-    if (!loaded.ok()) std::fprintf(stderr, "coinstack save: %s: the game would not load it: %s\n", path.c_str(), loaded.error.c_str());
+    std::cout
+        << NrbfJson::Render(*r.graph, annotate).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        << "\n";
+    if (!loaded.ok())
+        std::fprintf(stderr, "coinstack save: %s: the game would not load it: %s\n", path.c_str(),
+                     loaded.error.c_str());
     return 0;
 }
 

@@ -29,7 +29,8 @@ bool ScenarioCamera::Open(Scene& scene, std::string& error) {
                         error))
         return false;
     _presenter = std::make_unique<ScenePresenter>();
-    if (!_presenter->Init(_window, _gl, scene, std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets", error)) return false;
+    if (!_presenter->Init(_window, _gl, scene, std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets", error))
+        return false;
     // The same script gives the same dump on any graphics card.
     ScenarioDump::machine().AddText(_presenter->rendererDescription(), "<renderer>");
     return true;

@@ -66,9 +66,7 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
             RunFrames(n < 0 ? 0 : n);
             return {};
         }
-        case K::Frames:
-            RunFrames(c.frames);
-            return {};
+        case K::Frames: RunFrames(c.frames); return {};
         case K::Joystick:
         case K::Release: {
             FixedJoystick* j = _host.joystick();
@@ -77,8 +75,7 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
             else j->InjectRelease();
             return {};
         }
-        case K::WalkTo:
-            return WalkTo(c);
+        case K::WalkTo: return WalkTo(c);
         case K::Tap: {
             Button* b = _host.FindButton(c.target);
             if (!b) {
@@ -89,14 +86,9 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
                 return Fail(1, fmt::format("tap: the button '{}' is not active or not interactable", c.target));
             return {};
         }
-        case K::Touch:
-            return Touch(c);
-        case K::Key:
-            _host.PressKey(c.key);
-            return {};
-        case K::Ad:
-            _host.SetNextAdAnswer(c.ad);
-            return {};
+        case K::Touch: return Touch(c);
+        case K::Key: _host.PressKey(c.key); return {};
+        case K::Ad: _host.SetNextAdAnswer(c.ad); return {};
         case K::Pause:
             if (!_paused) {
                 _paused = true;
@@ -119,10 +111,8 @@ ScenarioResult ScenarioDriver::Execute(const ScenarioCommand& c) {
             if (!_host.Screenshot(c.target, error)) return Fail(1, "screenshot: " + error);
             return {};
         }
-        case K::Expect:
-            return Expect(c);
-        case K::Quit:
-            return {};
+        case K::Expect: return Expect(c);
+        case K::Quit: return {};
     }
     return {};
 }
@@ -196,8 +186,7 @@ ScenarioResult ScenarioDriver::Touch(const ScenarioCommand& c) {
         return Fail(1, fmt::format("touch: a tap on the centre of '{}' lands on '{}'", c.target,
                                    top ? top->gameObject().Path() : std::string("nothing")));
     }
-    if (!b->Press())
-        return Fail(1, fmt::format("touch: the button '{}' is not interactable", c.target));
+    if (!b->Press()) return Fail(1, fmt::format("touch: the button '{}' is not interactable", c.target));
     return {};
 }
 
@@ -241,6 +230,6 @@ ScenarioResult ScenarioDriver::WalkTo(const ScenarioCommand& c) {
         Step();
     }
     j->InjectRelease();
-    return Fail(1, fmt::format("walk-to: gave up on '{}' after {:g} s of game time, still {:.2f} units away",
-                               c.target, c.seconds, distance));
+    return Fail(1, fmt::format("walk-to: gave up on '{}' after {:g} s of game time, still {:.2f} units away", c.target,
+                               c.seconds, distance));
 }

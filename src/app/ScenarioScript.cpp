@@ -98,7 +98,8 @@ ScenarioCommand ParseLine(const std::string& cmd, const std::string& rest) {
         if (options.size() > 1) throw LineError{"walk-to: too many words after the quoted name"};
         if (options.size() == 1) {
             auto t = ParseFloat(options[0]);
-            if (!t || *t <= 0) throw LineError{"walk-to: time-out '" + options[0] + "' is not a positive number of seconds"};
+            if (!t || *t <= 0)
+                throw LineError{"walk-to: time-out '" + options[0] + "' is not a positive number of seconds"};
             c.seconds = *t;
         }
     } else if (cmd == "tap") {

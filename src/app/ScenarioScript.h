@@ -8,16 +8,32 @@
 #include "platform/input/Key.h"
 
 struct ScenarioCommand {
-    enum class Kind { Wait, Frames, Joystick, Release, WalkTo, Tap, Touch, Key, Ad, Pause, Resume, Dump, Screenshot, Expect, Quit };
+    enum class Kind {
+        Wait,
+        Frames,
+        Joystick,
+        Release,
+        WalkTo,
+        Tap,
+        Touch,
+        Key,
+        Ad,
+        Pause,
+        Resume,
+        Dump,
+        Screenshot,
+        Expect,
+        Quit
+    };
 
     Kind kind = Kind::Wait;
     int line = 0;
-    float seconds = 0;           // wait; walk-to's time-out
-    long long frames = 0;        // frames
-    glm::vec2 direction{0.0f};   // joystick
-    std::string target;          // walk-to object, tap path, dump or screenshot file, expect's dump path
-    std::string expected;        // expect: the value as written (JSON, or a bare word)
-    ::Key key = ::Key::None;     // key
+    float seconds = 0;          // wait; walk-to's time-out
+    long long frames = 0;       // frames
+    glm::vec2 direction{0.0f};  // joystick
+    std::string target;         // walk-to object, tap path, dump or screenshot file, expect's dump path
+    std::string expected;       // expect: the value as written (JSON, or a bare word)
+    ::Key key = ::Key::None;    // key
     ScenarioAdAnswer ad = ScenarioAdAnswer::Finished;
 };
 

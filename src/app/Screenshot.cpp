@@ -5,7 +5,8 @@
 
 bool Screenshot::WritePng(const std::filesystem::path& path, int width, int height,
                           const std::vector<std::uint8_t>& rgba, std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         error = fmt::format("screenshot '{}': no image to write ({}x{})", path.string(), width, height);
         return false;
     }

@@ -25,7 +25,8 @@ bool Export(const AudioClip& clip, const std::filesystem::path& dir) {
     std::string error;
     const std::filesystem::path path = dir / (clip.name() + ".wav");
     if (!out.Open(path, AudioClip::kSampleRate, error) || !out.Write(stereo.data(), clip.frames()) || !out.Close()) {
-        std::fprintf(stderr, "coinstack sounds: %s\n", error.empty() ? ("cannot write " + path.string()).c_str() : error.c_str());
+        std::fprintf(stderr, "coinstack sounds: %s\n",
+                     error.empty() ? ("cannot write " + path.string()).c_str() : error.c_str());
         return false;
     }
     std::printf("%s  %.2f s\n", path.string().c_str(), static_cast<double>(clip.length()));
@@ -42,12 +43,18 @@ int RunSoundsTool(const std::vector<std::string>& args) {
     const std::filesystem::path dir = args[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const AudioClipRef clips[] = {GameSounds::CoinClink("Exchange"), GameSounds::CoinClink("Ethereum"),
-                                  GameSounds::CoinClink("Dogecoin"), GameSounds::CoinClink("Supercoin"),
-                                  GameSounds::NotesFlutter(),        GameSounds::CashRegister(),
-                                  GameSounds::PurchaseFanfare(),     GameSounds::UpgradeChime(),
-                                  GameSounds::Whoosh(),              GameSounds::UiClick(),
-                                  GameSounds::Rain(),                GameSounds::MusicSunnyShift(),
+    const AudioClipRef clips[] = {GameSounds::CoinClink("Exchange"),
+                                  GameSounds::CoinClink("Ethereum"),
+                                  GameSounds::CoinClink("Dogecoin"),
+                                  GameSounds::CoinClink("Supercoin"),
+                                  GameSounds::NotesFlutter(),
+                                  GameSounds::CashRegister(),
+                                  GameSounds::PurchaseFanfare(),
+                                  GameSounds::UpgradeChime(),
+                                  GameSounds::Whoosh(),
+                                  GameSounds::UiClick(),
+                                  GameSounds::Rain(),
+                                  GameSounds::MusicSunnyShift(),
                                   GameSounds::MusicNightShift()};
     for (const AudioClipRef& clip : clips)
         if (!Export(*clip, dir)) return 1;

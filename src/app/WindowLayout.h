@@ -8,8 +8,8 @@ struct LetterboxRect {
     int width = 0;
     int height = 0;
     bool Contains(glm::vec2 p) const {
-        return p.x >= static_cast<float>(x) && p.y >= static_cast<float>(y) &&
-               p.x < static_cast<float>(x + width) && p.y < static_cast<float>(y + height);
+        return p.x >= static_cast<float>(x) && p.y >= static_cast<float>(y) && p.x < static_cast<float>(x + width) &&
+               p.y < static_cast<float>(y + height);
     }
     bool operator==(const LetterboxRect&) const = default;
 };

@@ -50,7 +50,8 @@ public:
     }
 };
 
-RectTransform* Widget(Scene& scene, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+RectTransform* Widget(Scene& scene, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                      glm::vec2 size) {
     GameObject* go = scene.CreateGameObject(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchorPoint(anchor, pos, size);
@@ -90,17 +91,18 @@ void WindowTestScene::Build(Scene& scene) {
     GameObject* farm = scene.CreateGameObject("Farm");
     farm->transform().SetPosition({-3.5f, 0, 3});
     for (int i = 0; i < 3; ++i) {
-        GameObject* rig = Prop(scene, "Rig", MeshKind::Box, {static_cast<float>(i) * 1.3f - 1.3f, 0.6f, 0}, {1.0f, 1.2f, 0.9f},
-                               Hex(0x6C8CD5), &farm->transform());
-        GameObject* screen = Prop(scene, "Screen", MeshKind::Box, {0, 0.15f, -0.51f}, {0.7f, 0.3f, 0.02f}, Hex(0x7CF2C2),
-                                  &rig->transform());
+        GameObject* rig = Prop(scene, "Rig", MeshKind::Box, {static_cast<float>(i) * 1.3f - 1.3f, 0.6f, 0},
+                               {1.0f, 1.2f, 0.9f}, Hex(0x6C8CD5), &farm->transform());
+        GameObject* screen = Prop(scene, "Screen", MeshKind::Box, {0, 0.15f, -0.51f}, {0.7f, 0.3f, 0.02f},
+                                  Hex(0x7CF2C2), &rig->transform());
         screen->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.25f, 0.5f, 0.4f);
     }
 
     // A bank: a cylinder tower with a floating, spinning coin.
     GameObject* bank = Prop(scene, "Bank", MeshKind::Cylinder, {3.8f, 1.0f, 3.5f}, {2.4f, 2.0f, 2.4f}, Hex(0xFFC857));
     Prop(scene, "Bank Roof", MeshKind::Cone, {3.8f, 2.6f, 3.5f}, {2.8f, 1.2f, 2.8f}, Hex(0xE9724C));
-    GameObject* coin = Prop(scene, "Bank Coin", MeshKind::Coin, {3.8f, 4.0f, 3.5f}, {1.2f, 1.2f, 1.2f}, Hex(0xFFD23F), nullptr, 0.8f);
+    GameObject* coin =
+        Prop(scene, "Bank Coin", MeshKind::Coin, {3.8f, 4.0f, 3.5f}, {1.2f, 1.2f, 1.2f}, Hex(0xFFD23F), nullptr, 0.8f);
     coin->transform().SetEulerAngles({90, 0, 0});
     coin->AddComponent<TestSpinner>();
     (void)bank;
@@ -119,7 +121,8 @@ void WindowTestScene::Build(Scene& scene) {
         for (int z = 0; z < 3; ++z)
             for (int h = 0; h < 6; ++h)
                 Prop(scene, "Coin", MeshKind::Coin,
-                     {-4.6f + static_cast<float>(x) * 0.9f, 0.06f + static_cast<float>(h) * 0.13f, -3.6f + static_cast<float>(z) * 0.9f},
+                     {-4.6f + static_cast<float>(x) * 0.9f, 0.06f + static_cast<float>(h) * 0.13f,
+                      -3.6f + static_cast<float>(z) * 0.9f},
                      {0.7f, 1.0f, 0.7f}, Hex(coinColors[(x + z) % 3]), nullptr, 0.7f);
 
     // Room B: worker house and a few trees.
@@ -140,10 +143,11 @@ void WindowTestScene::Build(Scene& scene) {
 
     // The player: a capsule with a carried coin column.
     GameObject* player = Prop(scene, "Player", MeshKind::Capsule, {0, 1, -1}, {0.9f, 0.9f, 0.9f}, Hex(0x3D5A80));
-    Prop(scene, "Visor", MeshKind::Box, {0, 0.45f, 0.38f}, {0.6f, 0.2f, 0.2f}, Hex(0xE0FBFC), &player->transform(), 0.9f);
+    Prop(scene, "Visor", MeshKind::Box, {0, 0.45f, 0.38f}, {0.6f, 0.2f, 0.2f}, Hex(0xE0FBFC), &player->transform(),
+         0.9f);
     for (int h = 0; h < 8; ++h)
-        Prop(scene, "Carried Coin", MeshKind::Coin, {0, -0.3f + static_cast<float>(h) * 0.14f, -0.75f}, {0.6f, 1.0f, 0.6f},
-             Hex(0xF7B32B), &player->transform(), 0.7f);
+        Prop(scene, "Carried Coin", MeshKind::Coin, {0, -0.3f + static_cast<float>(h) * 0.14f, -0.75f},
+             {0.6f, 1.0f, 0.6f}, Hex(0xF7B32B), &player->transform(), 0.7f);
     GameObject* counter = scene.CreateGameObject("Stack Counter", &player->transform());
     counter->transform().SetLocalPosition({0, 1.9f, -0.5f});
     auto* counterText = counter->AddComponent<TextMesh>();
@@ -201,7 +205,8 @@ void WindowTestScene::Build(Scene& scene) {
     buttonImg->sprite = Sprite::Named("button", SpriteShape::RoundedRectangle, 30);
     buttonImg->color = Hex(0xF4A261);
     auto* hire = button->gameObject().AddComponent<Button>();
-    Text* hireText = Label(scene, "Label", &button->transform(), "雇佣  $ 100", 50, Hex(0xFFFFFF), {0.5f, 0.5f}, {0, 0}, {360, 100});
+    Text* hireText =
+        Label(scene, "Label", &button->transform(), "雇佣  $ 100", 50, Hex(0xFFFFFF), {0.5f, 0.5f}, {0, 0}, {360, 100});
     hireText->bold = true;
     Ref<Text> hireRef(hireText);
     auto hires = std::make_shared<int>(0);

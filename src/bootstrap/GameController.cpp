@@ -36,8 +36,7 @@ Routine GameController::AwakeCorroutine() {
         if (!chunk) continue;
         chunk->InitBuildings(player);
         for (Building* b : chunk->AllBuildings())
-            if (std::find(allBuildings.begin(), allBuildings.end(), b) == allBuildings.end())
-                allBuildings.push_back(b);
+            if (std::find(allBuildings.begin(), allBuildings.end(), b) == allBuildings.end()) allBuildings.push_back(b);
         chunk->OnBuyBuilding.Subscribe([this] { OpenBuildings(); });
         chunk->OnBuyBuilding.Subscribe([this] { PlayTextAnimation(); });
     }
@@ -170,8 +169,8 @@ void GameController::InitExtratrader() {
 
 void GameController::OpenBuildings() {
     Debug::LogError("OpenBuildings()");
-    auto firstUnbought = std::find_if(allBuildings.begin(), allBuildings.end(),
-                                      [](const Building* b) { return !b->IsActive(); });
+    auto firstUnbought =
+        std::find_if(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return !b->IsActive(); });
     if (firstUnbought == allBuildings.end()) {
         for (Building* b : allBuildings) b->Open();
         return;
@@ -209,7 +208,9 @@ void GameController::SetPlayerData() {
     PlayerController* player = playerController.Get();
     auto* window = canvas ? dynamic_cast<DecorationWindow*>(canvas->DecorationWindow()) : nullptr;
     if (!window || !player) return;
-    auto looksOf = [this](std::size_t i) { return i < chunks.size() && chunks[i] ? chunks[i]->UpgradableObjects() : std::vector<IUpgradable*>{}; };
+    auto looksOf = [this](std::size_t i) {
+        return i < chunks.size() && chunks[i] ? chunks[i]->UpgradableObjects() : std::vector<IUpgradable*>{};
+    };
     window->Init(player->Data, looksOf(0), looksOf(1), player->Upgradables());
 }
 

@@ -18,13 +18,14 @@
 namespace {
 
 void BuildBankLook(Scene& scene, Transform* active, bool secondRoom) {
-    Prop(scene, "Vault", MeshKind::Cylinder, {0, 0.75f, 0.8f}, {1.9f, 1.5f, 1.9f}, secondRoom ? Hex(0x9AD1D4) : Hex(0xFFC857), active);
+    Prop(scene, "Vault", MeshKind::Cylinder, {0, 0.75f, 0.8f}, {1.9f, 1.5f, 1.9f},
+         secondRoom ? Hex(0x9AD1D4) : Hex(0xFFC857), active);
     Prop(scene, "Roof", MeshKind::Cone, {0, 1.9f, 0.8f}, {2.2f, 0.8f, 2.2f}, Hex(0xE9724C), active);
     for (int i = 0; i < 4; ++i)
-        Prop(scene, "Column", MeshKind::Cylinder, {-0.75f + static_cast<float>(i) * 0.5f, 0.7f, -0.35f}, {0.16f, 1.4f, 0.16f},
-             Hex(0xFFF8E7), active);
-    GameObject* coin = Prop(scene, "BankCoin", MeshKind::Coin, {0, 2.9f, 0.8f}, {0.8f, 0.8f, 0.8f}, Hex(0xFFD23F), active, 0.9f,
-                            glm::vec3(0.2f, 0.15f, 0.0f));
+        Prop(scene, "Column", MeshKind::Cylinder, {-0.75f + static_cast<float>(i) * 0.5f, 0.7f, -0.35f},
+             {0.16f, 1.4f, 0.16f}, Hex(0xFFF8E7), active);
+    GameObject* coin = Prop(scene, "BankCoin", MeshKind::Coin, {0, 2.9f, 0.8f}, {0.8f, 0.8f, 0.8f}, Hex(0xFFD23F),
+                            active, 0.9f, glm::vec3(0.2f, 0.15f, 0.0f));
     coin->transform().SetLocalEulerAngles({90, 0, 0});
     coin->AddComponent<Spinner>();
     // Right before the columns, so the exchange spot in front of it stays clear.

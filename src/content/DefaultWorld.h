@@ -1,4 +1,5 @@
-// Builds the default world into a scene: two rooms of farms, banks and worker houses, the player, camera, canvas and game controller.
+// Builds the default world into a scene: two rooms of farms, banks and worker houses, the player, camera, canvas and
+// game controller.
 #pragma once
 
 class Scene;

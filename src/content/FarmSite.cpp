@@ -50,7 +50,8 @@ void BuildFarmSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     Prop(scene, "Base", MeshKind::Box, {0, 0.05f, 0.9f}, {3.8f, 0.1f, 1.6f}, Hex(0x5A6170), active);
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 1.2f;
-        GameObject* rig = Prop(scene, "Rack", MeshKind::Box, {x, 0.85f, 1.0f}, {1.0f, 1.5f, 1.0f}, Hex(0x34495E), active, 0.3f);
+        GameObject* rig =
+            Prop(scene, "Rack", MeshKind::Box, {x, 0.85f, 1.0f}, {1.0f, 1.5f, 1.0f}, Hex(0x34495E), active, 0.3f);
         for (int k = 0; k < 3; ++k)
             Prop(scene, "Miner", MeshKind::Box, {0, -0.3f + static_cast<float>(k) * 0.3f, -0.51f}, {0.8f, 0.12f, 0.02f},
                  accent, &rig->transform(), 0.5f, glm::vec3(accent) * 0.5f);
@@ -70,7 +71,8 @@ void BuildFarmSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
 
     // Before purchase: the outline and the pad with the price.
     frame.BuildSpotLook({3.9f, 3.8f}, accent);
-    SiteFrame::Pad pad = frame.BuildPad({0, 0, -0.6f}, Hex(0x4FB0C6), std::string(KindTicker(site.kindNumber)) + " FARM");
+    SiteFrame::Pad pad =
+        frame.BuildPad({0, 0, -0.6f}, Hex(0x4FB0C6), std::string(KindTicker(site.kindNumber)) + " FARM");
 
     Farm* farm = frame.root->AddComponent<Farm>();
     farm->_configIndex = site.configIndex;

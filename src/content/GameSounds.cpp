@@ -48,7 +48,9 @@ struct Buffer {
             s[2 * at + 1] += r;
         }
     }
-    void AddPanned(int i, float v, float pan) { Add(i, v * std::min(1.0f, 1.0f - pan), v * std::min(1.0f, 1.0f + pan)); }
+    void AddPanned(int i, float v, float pan) {
+        Add(i, v * std::min(1.0f, 1.0f - pan), v * std::min(1.0f, 1.0f + pan));
+    }
 };
 
 void Normalise(std::vector<float>& s, float peak) {
@@ -166,7 +168,8 @@ void Bell(Buffer& b, int at, float hz, float gain, float decay, float pan = 0.0f
     for (int i = 0; i < length; ++i) {
         const float t = Seconds(i);
         float v = 0;
-        for (int p = 0; p < 5; ++p) v += amp[p] * Sine(hz * ratio[p] * t) * std::exp(-t * (1.0f + 1.2f * static_cast<float>(p)) / decay);
+        for (int p = 0; p < 5; ++p)
+            v += amp[p] * Sine(hz * ratio[p] * t) * std::exp(-t * (1.0f + 1.2f * static_cast<float>(p)) / decay);
         b.AddPanned(at + i, v * gain * std::min(1.0f, t / 0.001f), pan);
     }
 }
@@ -182,7 +185,8 @@ void CashRegister(Buffer& b) {
         float v = clack(x) * std::exp(-t / 0.012f) * 2.2f;
         v += Sine(88.0f * t) * std::exp(-t / 0.05f) * 0.7f;
         const float r = t - 0.05f;
-        if (r > 0 && r < 0.3f) v += roll(x) * std::sin(kPi * r / 0.3f) * (0.6f + 0.4f * std::fabs(Sine(34.0f * r))) * 0.9f;
+        if (r > 0 && r < 0.3f)
+            v += roll(x) * std::sin(kPi * r / 0.3f) * (0.6f + 0.4f * std::fabs(Sine(34.0f * r))) * 0.9f;
         b.AddPanned(i, v, 0.0f);
     }
     Bell(b, FramesOf(0.13f), NoteHz(100.0f), 0.8f, 0.45f);
@@ -196,11 +200,14 @@ void Brass(Buffer& b, float start, float length, float hz, float gain, float pan
     float phase = 0;
     for (int i = 0; i < frames; ++i) {
         const float t = Seconds(i);
-        const float vib = vibrato && t > 0.18f ? 1.0f + 0.006f * Sine(5.5f * t) * std::min(1.0f, (t - 0.18f) * 3.0f) : 1.0f;
+        const float vib =
+            vibrato && t > 0.18f ? 1.0f + 0.006f * Sine(5.5f * t) * std::min(1.0f, (t - 0.18f) * 3.0f) : 1.0f;
         phase += hz * vib / kRate;
         const float bright = 0.35f + 0.65f * std::exp(-t / 0.12f);
         float v = 0;
-        for (int h = 1; h <= 6; ++h) v += Sine(phase * static_cast<float>(h)) / static_cast<float>(h) * std::pow(bright, static_cast<float>(h - 1) * 0.6f);
+        for (int h = 1; h <= 6; ++h)
+            v += Sine(phase * static_cast<float>(h)) / static_cast<float>(h) *
+                 std::pow(bright, static_cast<float>(h - 1) * 0.6f);
         const float env = Adsr(t, length + 0.15f, 0.015f, 0.1f, 0.75f, 0.15f);
         b.AddPanned(at + i, v * env * gain, pan);
     }
@@ -208,7 +215,8 @@ void Brass(Buffer& b, float start, float length, float hz, float gain, float pan
 
 void PurchaseFanfare(Buffer& b) {
     const float notes[] = {72, 76, 79};
-    for (int k = 0; k < 3; ++k) Brass(b, 0.11f * static_cast<float>(k), 0.16f, NoteHz(notes[k]), 0.35f, k == 1 ? -0.2f : 0.2f, false);
+    for (int k = 0; k < 3; ++k)
+        Brass(b, 0.11f * static_cast<float>(k), 0.16f, NoteHz(notes[k]), 0.35f, k == 1 ? -0.2f : 0.2f, false);
     Brass(b, 0.33f, 0.85f, NoteHz(84), 0.42f, 0.0f, true);
     // The chord under the held note.
     for (float n : {67.0f, 72.0f, 76.0f}) Brass(b, 0.33f, 0.8f, NoteHz(n), 0.14f, 0.0f, false);
@@ -218,7 +226,9 @@ void PurchaseFanfare(Buffer& b) {
 
 void UpgradeChime(Buffer& b) {
     const float notes[] = {91, 96, 100, 103};
-    for (int k = 0; k < 4; ++k) Bell(b, FramesOf(0.085f * static_cast<float>(k)), NoteHz(notes[k]), 0.55f - 0.06f * static_cast<float>(k), 0.5f);
+    for (int k = 0; k < 4; ++k)
+        Bell(b, FramesOf(0.085f * static_cast<float>(k)), NoteHz(notes[k]), 0.55f - 0.06f * static_cast<float>(k),
+             0.5f);
 }
 
 // Air rushing past: noise through a band that sweeps up and back down.
@@ -279,13 +289,13 @@ struct Chord {
 
 Chord ChordOf(char c) {
     switch (c) {
-        case 'a': return {33, {57, 60, 64}, {57, 60, 64}};   // A minor
-        case 'F': return {41, {57, 60, 65}, {53, 57, 60}};   // F
-        case 'G': return {43, {55, 59, 62}, {55, 59, 62}};   // G
-        case 'e': return {40, {55, 59, 64}, {52, 55, 59}};   // E minor
-        case 'd': return {38, {57, 62, 65}, {50, 53, 57}};   // D minor
-        case 'E': return {40, {56, 59, 64}, {52, 56, 59}};   // E
-        default: return {36, {55, 60, 64}, {60, 64, 67}};    // C
+        case 'a': return {33, {57, 60, 64}, {57, 60, 64}};  // A minor
+        case 'F': return {41, {57, 60, 65}, {53, 57, 60}};  // F
+        case 'G': return {43, {55, 59, 62}, {55, 59, 62}};  // G
+        case 'e': return {40, {55, 59, 64}, {52, 55, 59}};  // E minor
+        case 'd': return {38, {57, 62, 65}, {50, 53, 57}};  // D minor
+        case 'E': return {40, {56, 59, 64}, {52, 56, 59}};  // E
+        default: return {36, {55, 60, 64}, {60, 64, 67}};   // C
     }
 }
 
@@ -327,7 +337,8 @@ void Marimba(Buffer& b, float start, int note, float gain, float pan) {
     const int at = FramesOf(start);
     const int frames = FramesOf(0.9f);
     // Decays as per-sample factors: the music strikes thousands of these.
-    const float k0 = std::exp(-1.0f / (0.28f * kRate)), k1 = std::exp(-1.0f / (0.05f * kRate)), k2 = std::exp(-1.0f / (0.012f * kRate));
+    const float k0 = std::exp(-1.0f / (0.28f * kRate)), k1 = std::exp(-1.0f / (0.05f * kRate)),
+                k2 = std::exp(-1.0f / (0.012f * kRate));
     float e0 = 1, e1 = 0.3f, e2 = 0.08f;
     for (int i = 0; i < frames; ++i) {
         const float t = Seconds(i);
@@ -376,7 +387,8 @@ void Snap(Buffer& b, float start, float gain, std::uint32_t seed) {
     const int at = FramesOf(start);
     for (int i = 0; i < FramesOf(0.25f); ++i) {
         const float t = Seconds(i);
-        const float v = band(n.Signed()) * std::exp(-t / 0.06f) * 1.6f + Sine(190.0f * t) * std::exp(-t / 0.035f) * 0.5f;
+        const float v =
+            band(n.Signed()) * std::exp(-t / 0.06f) * 1.6f + Sine(190.0f * t) * std::exp(-t / 0.035f) * 0.5f;
         b.AddPanned(at + i, v * gain, 0.1f);
     }
 }
@@ -402,7 +414,7 @@ struct Song {
 
 // Rhythms of one bar of melody, in eighths.
 const std::vector<std::vector<int>> kRhythms = {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 2, 2}, {4, 2, 2},
-                                                {1, 1, 2, 4}, {2, 2, 4},    {3, 3, 2},          {2, 4, 2}};
+                                                {1, 1, 2, 4}, {2, 2, 4},    {3, 3, 2},       {2, 4, 2}};
 
 void Melody(Buffer& b, float offset, const Song& song) {
     Noise n(song.seed);
@@ -411,7 +423,8 @@ void Melody(Buffer& b, float offset, const Song& song) {
         const Chord chord = ChordOf(song.chords[bar]);
         // Phrases of four bars end on a long note.
         const bool phraseEnd = bar % 4 == 3;
-        const std::vector<int>& rhythm = phraseEnd ? kRhythms[(n.Next() % 2) ? 3 : 5] : kRhythms[n.Next() % kRhythms.size()];
+        const std::vector<int>& rhythm =
+            phraseEnd ? kRhythms[(n.Next() % 2) ? 3 : 5] : kRhythms[n.Next() % kRhythms.size()];
         int at = 0;
         for (std::size_t k = 0; k < rhythm.size(); ++k) {
             if (k == 0) {
@@ -419,7 +432,8 @@ void Melody(Buffer& b, float offset, const Song& song) {
                 int best = index, bestDistance = 99;
                 for (int s = 0; s < 8; ++s)
                     for (int tone : chord.tones)
-                        if ((song.scale[static_cast<std::size_t>(s)] - tone) % 12 == 0 && std::abs(s - index) < bestDistance) {
+                        if ((song.scale[static_cast<std::size_t>(s)] - tone) % 12 == 0 &&
+                            std::abs(s - index) < bestDistance) {
                             best = s;
                             bestDistance = std::abs(s - index);
                         }
@@ -432,7 +446,8 @@ void Melody(Buffer& b, float offset, const Song& song) {
             const bool rest = k > 0 && k + 1 < rhythm.size() && n.Unit() < 0.12f;
             const float start = offset + static_cast<float>(bar) * kBar + static_cast<float>(at) * kBeat * 0.5f;
             const float length = static_cast<float>(rhythm[k]) * kBeat * 0.5f * 0.92f;
-            if (!rest) Lead(b, start, length, song.scale[static_cast<std::size_t>(index)] + 12, song.night ? 0.12f : 0.14f);
+            if (!rest)
+                Lead(b, start, length, song.scale[static_cast<std::size_t>(index)] + 12, song.night ? 0.12f : 0.14f);
             at += rhythm[k];
         }
     }

@@ -23,15 +23,16 @@
 
 namespace {
 
-RectTransform* Widget(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+RectTransform* Widget(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                      glm::vec2 size) {
     GameObject* go = scene.CreateGameObject(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchorPoint(anchor, pos, size);
     return rt;
 }
 
-Text* Label(Scene& scene, const std::string& name, Transform* parent, const std::string& text, int size, glm::vec2 anchor,
-            glm::vec2 pos, glm::vec2 box, glm::vec4 colour = Hex(0xFFFFFF)) {
+Text* Label(Scene& scene, const std::string& name, Transform* parent, const std::string& text, int size,
+            glm::vec2 anchor, glm::vec2 pos, glm::vec2 box, glm::vec4 colour = Hex(0xFFFFFF)) {
     RectTransform* rt = Widget(scene, name, parent, anchor, pos, box);
     auto* t = rt->gameObject().AddComponent<Text>();
     t->text = text;
@@ -43,8 +44,8 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, const std:
 }
 
 // A rounded, coloured button with a label; returns the button.
-Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                   glm::vec4 colour, const std::string& text, int fontSize = 48) {
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size, glm::vec4 colour, const std::string& text, int fontSize = 48) {
     RectTransform* rt = Widget(scene, name, parent, anchor, pos, size);
     auto* img = rt->gameObject().AddComponent<Image>();
     img->sprite = Sprite::Named("button", SpriteShape::RoundedRectangle, 30);
@@ -81,7 +82,8 @@ SelectGenderScreen* BuildSelectScreen(Scene& scene, Transform& canvas, SkinManag
         RectTransform* area = Widget(scene, "Look" + std::to_string(i), v, {0.5f, 0.5f}, {x, 0}, {220, 300});
         area->gameObject().AddComponent<Image>()->color = Hex(0xFFFFFF, 0.01f);
         auto* b = area->gameObject().AddComponent<Button>();
-        Label(scene, "Name", &area->transform(), LookTemplates::Name(i), 44, {0.5f, 0}, {0, -50}, {230, 60}, Hex(0x1D3557));
+        Label(scene, "Name", &area->transform(), LookTemplates::Name(i), 44, {0.5f, 0}, {0, -50}, {230, 60},
+              Hex(0x1D3557));
         Ref<Skin> ref(look);
         b->onClick += [ref] {
             if (Skin* s = ref.Get()) s->ClickHandler();
@@ -107,20 +109,22 @@ SelectGenderScreen* BuildSelectScreen(Scene& scene, Transform& canvas, SkinManag
 }
 
 // A page of rows (name, level, price, buy) in the lower part of the window.
-DecorationUpgradePage* BuildUpgradePage(Scene& scene, Transform* window, const std::string& name, PlayerController& player,
-                                        Chunk* room) {
+DecorationUpgradePage* BuildUpgradePage(Scene& scene, Transform* window, const std::string& name,
+                                        PlayerController& player, Chunk* room) {
     auto* page = Panel<DecorationUpgradePage>(scene, name, window);
     Transform* v = &PanelVisual(scene, *page)->transform();
     page->Player = &player;
     page->chunk = room;
     for (int i = 0; i < 3; ++i) {
-        RectTransform* row = Widget(scene, "Row" + std::to_string(i), v, {0.5f, 0}, {0, 560.0f - 170.0f * static_cast<float>(i)}, {960, 150});
+        RectTransform* row = Widget(scene, "Row" + std::to_string(i), v, {0.5f, 0},
+                                    {0, 560.0f - 170.0f * static_cast<float>(i)}, {960, 150});
         auto* bg = row->gameObject().AddComponent<Image>();
         bg->sprite = Sprite::Named("row", SpriteShape::RoundedRectangle, 28);
         bg->color = Hex(0xFFFFFF, 0.92f);
         DecorationUpgradePage::Row r;
         r.root = &row->gameObject();
-        r.tbUpgradeName = Label(scene, "Name", &row->transform(), "", 46, {0, 0.5f}, {30, 20}, {440, 70}, Hex(0x1D3557));
+        r.tbUpgradeName =
+            Label(scene, "Name", &row->transform(), "", 46, {0, 0.5f}, {30, 20}, {440, 70}, Hex(0x1D3557));
         r.tbUpgradeName->alignment = TextAnchor::MiddleLeft;
         r.tbLevel = Label(scene, "Level", &row->transform(), "", 38, {0, 0.5f}, {30, -36}, {300, 60}, Hex(0x6C757D));
         r.tbLevel->alignment = TextAnchor::MiddleLeft;
@@ -130,7 +134,8 @@ DecorationUpgradePage* BuildUpgradePage(Scene& scene, Transform* window, const s
         page->rows.push_back(r);
     }
     if (room) {
-        Text* locked = Label(scene, "Locked", v, "Open this room first", 52, {0.5f, 0}, {0, 400}, {900, 100}, Hex(0xFFFFFF));
+        Text* locked =
+            Label(scene, "Locked", v, "Open this room first", 52, {0.5f, 0}, {0, 400}, {900, 100}, Hex(0xFFFFFF));
         page->lockedObjects.push_back(Ref<GameObject>(&locked->gameObject()));
         for (DecorationUpgradePage::Row& r : page->rows) page->unlockedObjects.push_back(r.root);
     }
@@ -160,15 +165,18 @@ DecorationPlayerPage* BuildLookPage(Scene& scene, Transform* window) {
         }
         return g;
     };
-    page->genderButtonsGroup = group("Gender", LookTemplates::kLooks, 520, [](int i) { return std::string(LookTemplates::Name(i)); },
-                                     [](int) { return Hex(0x457B9D); });
-    page->colorButtonsGroup = group("Colour", LookTemplates::kColours, 360, [](int i) { return std::to_string(i + 1); },
-                                    [](int) { return Hex(0x8D99AE); });
+    page->genderButtonsGroup = group(
+        "Gender", LookTemplates::kLooks, 520, [](int i) { return std::string(LookTemplates::Name(i)); },
+        [](int) { return Hex(0x457B9D); });
+    page->colorButtonsGroup = group(
+        "Colour", LookTemplates::kColours, 360, [](int i) { return std::to_string(i + 1); },
+        [](int) { return Hex(0x8D99AE); });
     for (int i = 0; i < LookTemplates::kLooks; ++i) page->femaleLooks.push_back(LookTemplates::IsFemale(i));
     return page;
 }
 
-DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerController& player, const std::vector<Chunk*>& rooms) {
+DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerController& player,
+                                        const std::vector<Chunk*>& rooms) {
     auto* window = Panel<DecorationWindow>(scene, "DecorationWindow", &canvas);
     Transform* v = &PanelVisual(scene, *window)->transform();
     RectTransform* sheet = Widget(scene, "Sheet", v, {0.5f, 0}, {0, 0}, {1080, 860});
@@ -192,8 +200,9 @@ DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerC
                         {"Room1", "Room 1", &DecorationWindow::OpenEnvironmentClickHandler},
                         {"Room2", "Room 2", &DecorationWindow::OpenEnvironment2ClickHandler}};
     for (int i = 0; i < 4; ++i) {
-        Button* b = MakeButton(scene, list[i].name, &tabs->transform(), {0.5f, 0}, {-375.0f + 250.0f * static_cast<float>(i), 760},
-                               {230, 110}, Hex(0xE76F51), list[i].text, 44);
+        Button* b =
+            MakeButton(scene, list[i].name, &tabs->transform(), {0.5f, 0},
+                       {-375.0f + 250.0f * static_cast<float>(i), 760}, {230, 110}, Hex(0xE76F51), list[i].text, 44);
         auto handler = list[i].handler;
         b->onClick += [self, handler] {
             if (DecorationWindow* w = self.Get()) (w->*handler)();

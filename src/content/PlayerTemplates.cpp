@@ -184,7 +184,8 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     Transform* rightArm = Pivot(scene, "RightArm", body, {0.39f, 1.3f, 0});
     Prop(scene, "Arm", MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, shirt, rightArm, kFigureGloss);
     Prop(scene, "Hand", MeshKind::Sphere, {0, -0.62f, 0}, {0.16f, 0.16f, 0.16f}, skin, rightArm, kFigureGloss);
-    GameObject* board = Prop(scene, "Board", MeshKind::Box, {0, 0.04f, 0}, {0.7f, 0.08f, 1.7f}, Hex(0xFFD166), vt, 0.6f);
+    GameObject* board =
+        Prop(scene, "Board", MeshKind::Box, {0, 0.04f, 0}, {0.7f, 0.08f, 1.7f}, Hex(0xFFD166), vt, 0.6f);
     board->SetActive(false);
     figure->body = body;
     figure->leftArm = leftArm;
@@ -196,10 +197,14 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     // Stacks on the back.
     MultiColumnJointStack* stack = BuildStack(scene, "Stack", rt);
     stack->SetUniqueID(o.stackId);
-    if (dollar) stack->countingColumns.push_back(DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
+    if (dollar)
+        stack->countingColumns.push_back(
+            DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
     stack->keepingColumn = CryptoColumnTemplate(crypto, o.visibleItems, ResourceItemTemplates::kItemSpacing);
     MultiColumnJointStack* rainStack = BuildStack(scene, "CashRainStack", rt);
-    if (dollar) rainStack->countingColumns.push_back(DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
+    if (dollar)
+        rainStack->countingColumns.push_back(
+            DollarColumnTemplate(dollar, o.visibleItems, ResourceItemTemplates::kItemSpacing));
     rainStack->transform().SetLocalPosition({0, 0.62f, -0.5f});
 
     // Zones.
@@ -242,8 +247,8 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     auto* progress = bar->AddComponent<PlayerProgress>();
     progress->progressbarModule.image = barImage;
     progress->fillSpeed = 1.0f;
-    GameObject* frame = Prop(scene, "Frame", MeshKind::Quad, {0, 0, 0}, {1.1f, 0.2f, 1}, Hex(0x1D3557), &bar->transform(),
-                             kFigureGloss);
+    GameObject* frame = Prop(scene, "Frame", MeshKind::Quad, {0, 0, 0}, {1.1f, 0.2f, 1}, Hex(0x1D3557),
+                             &bar->transform(), kFigureGloss);
     GameObject* fill = Prop(scene, "Fill", MeshKind::Quad, {0, 0, -0.01f}, {1.0f, 0.7f, 1}, Hex(0x8BE37C),
                             &frame->transform(), kFigureGloss);
     fill->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.2f, 0.35f, 0.15f);

@@ -79,7 +79,8 @@ Template ResourceItemTemplates::SuperCoin() {
         const glm::vec4 pink = KindColor("Supercoin");
         GameObject* coin = Prop(scene, "Coin", MeshKind::Coin, {0, 0.12f, 0}, {1.1f, 2.4f, 1.1f}, pink, t, 0.95f);
         coin->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.1f, 0.22f);
-        GameObject* star = Prop(scene, "Star", MeshKind::Coin, {0, 0.15f, 0}, {0.6f, 2.5f, 0.6f}, Hex(0xFFE36E), t, 0.95f);
+        GameObject* star =
+            Prop(scene, "Star", MeshKind::Coin, {0, 0.15f, 0}, {0.6f, 2.5f, 0.6f}, Hex(0xFFE36E), t, 0.95f);
         star->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.5f, 0.42f, 0.1f);
         GameObject* shine = scene.CreateGameObject("Shine", t);
         shine->transform().SetLocalPosition({0, 0.3f, 0});

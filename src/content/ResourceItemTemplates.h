@@ -1,4 +1,5 @@
-// The 3D items of each resource kind: green notes for dollars, a coloured coin per crypto kind, a big shining special coin.
+// The 3D items of each resource kind: green notes for dollars, a coloured coin per crypto kind, a big shining special
+// coin.
 #pragma once
 #include <string>
 #include <glm/vec4.hpp>

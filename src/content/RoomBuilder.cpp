@@ -42,14 +42,19 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     for (int ix = 0; ix < tilesX; ++ix)
         for (int iz = 0; iz < tilesZ; ++iz)
             if ((ix + iz) % 2 == 0)
-                Prop(scene, "Tile", MeshKind::Box, c + glm::vec3(-hx + 1.0f + static_cast<float>(ix) * 2.0f, 0.002f, -hz + 1.0f + static_cast<float>(iz) * 2.0f),
+                Prop(scene, "Tile", MeshKind::Box,
+                     c + glm::vec3(-hx + 1.0f + static_cast<float>(ix) * 2.0f, 0.002f,
+                                   -hz + 1.0f + static_cast<float>(iz) * 2.0f),
                      {2.0f, 0.004f, 2.0f}, r.tileColour, t);
-    Prop(scene, "Path", MeshKind::Box, c + glm::vec3(0, 0.006f, 0), {1.6f, 0.004f, r.size.z - 1.0f}, Hex(0xFFFFFF, 0.55f), t);
+    Prop(scene, "Path", MeshKind::Box, c + glm::vec3(0, 0.006f, 0), {1.6f, 0.004f, r.size.z - 1.0f},
+         Hex(0xFFFFFF, 0.55f), t);
 
     // Back wall and side walls (the wall shared with the next room has the door gap).
-    Prop(scene, "BackWall", MeshKind::Box, c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, r.wallColour, t);
+    Prop(scene, "BackWall", MeshKind::Box, c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f},
+         r.wallColour, t);
     Blocker(scene, "FrontEdge", c + glm::vec3(0, 1.0f, -hz - 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, t);
-    Prop(scene, "FrontKerb", MeshKind::Box, c + glm::vec3(0, 0.15f, -hz - 0.15f), {r.size.x + 0.5f, 0.3f, 0.3f}, r.wallColour, t);
+    Prop(scene, "FrontKerb", MeshKind::Box, c + glm::vec3(0, 0.15f, -hz - 0.15f), {r.size.x + 0.5f, 0.3f, 0.3f},
+         r.wallColour, t);
     // Side walls; the right one has the door's gap (the gate in it is the door's).
     const std::optional<float> door = DoorZ(r);
     auto sideWall = [&](float x, std::optional<float> gapAt) {
@@ -71,7 +76,10 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     Blocker(scene, "WallBlock", c + glm::vec3(0, 1.0f, hz + 0.25f), {r.size.x + 0.5f, 2.0f, 0.5f}, t);
 
     // Props: potted plants in the corners, crates by the back wall.
-    const glm::vec3 corners[] = {{-hx + 0.8f, 0, hz - 0.8f}, {hx - 0.8f, 0, hz - 0.8f}, {-hx + 0.8f, 0, -hz + 0.8f}, {hx - 0.8f, 0, -hz + 0.8f}};
+    const glm::vec3 corners[] = {{-hx + 0.8f, 0, hz - 0.8f},
+                                 {hx - 0.8f, 0, hz - 0.8f},
+                                 {-hx + 0.8f, 0, -hz + 0.8f},
+                                 {hx - 0.8f, 0, -hz + 0.8f}};
     for (const glm::vec3& p : corners) {
         Prop(scene, "Pot", MeshKind::Cylinder, c + p + glm::vec3(0, 0.3f, 0), {0.7f, 0.6f, 0.7f}, Hex(0xC97B63), t);
         Prop(scene, "Plant", MeshKind::Sphere, c + p + glm::vec3(0, 1.0f, 0), {1.0f, 1.0f, 1.0f}, Hex(0x6BCB77), t);
@@ -79,14 +87,18 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     // Posters on the back wall (the room's name is on the screen's top row), a rug and benches by the entrance.
     const unsigned posters[] = {0xF94144, 0x43AA8B, 0x577590, 0xF9C74F};
     for (int i = 0; i < 4; ++i)
-        Prop(scene, "Poster", MeshKind::Box, c + glm::vec3(-4.2f + static_cast<float>(i) * 2.8f, 1.25f, hz - 0.02f), {1.2f, 0.9f, 0.05f},
-             Hex(posters[i]), t, 0.3f);
+        Prop(scene, "Poster", MeshKind::Box, c + glm::vec3(-4.2f + static_cast<float>(i) * 2.8f, 1.25f, hz - 0.02f),
+             {1.2f, 0.9f, 0.05f}, Hex(posters[i]), t, 0.3f);
     // An oval with a border and a woven band: a square on the floor is something to stand on,
     // and this is only a rug.
-    const std::pair<float, unsigned> rings[] = {{1.0f, 0x6D3B47}, {0.93f, 0xC06C84}, {0.62f, 0xF3D9B1}, {0.56f, 0xC06C84}};
+    const std::pair<float, unsigned> rings[] = {{1.0f, 0x6D3B47},
+                                                {0.93f, 0xC06C84},
+                                                {0.62f, 0xF3D9B1},
+                                                {0.56f, 0xC06C84}};
     for (std::size_t i = 0; i < std::size(rings); ++i)
         Prop(scene, "Rug", MeshKind::Cylinder, c + glm::vec3(0, 0.008f + 0.003f * static_cast<float>(i), -hz + 1.8f),
-             glm::vec3(3.0f, 0.006f, 1.9f) * glm::vec3(rings[i].first, 1.0f, rings[i].first), Hex(rings[i].second), t, 0.05f);
+             glm::vec3(3.0f, 0.006f, 1.9f) * glm::vec3(rings[i].first, 1.0f, rings[i].first), Hex(rings[i].second), t,
+             0.05f);
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 at = c + glm::vec3(static_cast<float>(side) * (hx - 0.7f), 0, -hz + 2.0f);
         Prop(scene, "Bench", MeshKind::Box, at + glm::vec3(0, 0.35f, 0), {0.6f, 0.12f, 1.8f}, Hex(0x8D6E63), t);
@@ -96,8 +108,8 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
              {0.5f, 1.2f, 0.5f}, Hex(0x90E0EF), t, 0.6f);
     }
     for (int i = 0; i < 3; ++i)
-        Prop(scene, "Crate", MeshKind::Box, c + glm::vec3(-1.6f + static_cast<float>(i) * 0.9f, 0.35f, hz - 0.6f), {0.7f, 0.7f, 0.7f},
-             Hex(0xD4A373), t);
+        Prop(scene, "Crate", MeshKind::Box, c + glm::vec3(-1.6f + static_cast<float>(i) * 0.9f, 0.35f, hz - 0.6f),
+             {0.7f, 0.7f, 0.7f}, Hex(0xD4A373), t);
 
     // The zone that tells the player which room it stands in.
     GameObject* zoneGo = scene.CreateGameObject("RoomZone", t);
@@ -122,7 +134,8 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
 
 void BuildBreakableCrate(Scene& scene, Transform* room, glm::vec3 at) {
     using Game::FreakObjects::MeshDestroy;
-    GameObject* crate = Prop(scene, "BreakableCrate", MeshKind::Box, at + glm::vec3(0, 0.4f, 0), glm::vec3(0.8f), Hex(0xD4A373), room);
+    GameObject* crate =
+        Prop(scene, "BreakableCrate", MeshKind::Box, at + glm::vec3(0, 0.4f, 0), glm::vec3(0.8f), Hex(0xD4A373), room);
     auto* cutter = crate->AddComponent<MeshDestroy>();
     cutter->meshFilter = crate->GetComponent<MeshRenderer>();
     cutter->cutCascades = 3;

@@ -19,14 +19,17 @@ namespace {
 
 constexpr int kLevels = 4;
 
-std::shared_ptr<Material> Mat(unsigned rgb, const std::string& name, float gloss = 0.2f, glm::vec3 emission = glm::vec3(0.0f)) {
+std::shared_ptr<Material> Mat(unsigned rgb, const std::string& name, float gloss = 0.2f,
+                              glm::vec3 emission = glm::vec3(0.0f)) {
     auto m = std::make_shared<Material>(Hex(rgb), name);
     m->glossiness = gloss;
     m->emission = emission;
     return m;
 }
 
-std::shared_ptr<Material> Mat(glm::vec4 colour, const std::string& name) { return std::make_shared<Material>(colour, name); }
+std::shared_ptr<Material> Mat(glm::vec4 colour, const std::string& name) {
+    return std::make_shared<Material>(colour, name);
+}
 
 // The room's direct children of a name, as renderers.
 std::vector<Ref<MeshRenderer>> Named(const Chunk& room, const std::string& name) {
@@ -106,13 +109,13 @@ void BuildRoomLooks(WorldParts& w, const RoomLayout& r, Chunk& room) {
                                                  {0x22577A, 0xC9A227, 0.4f, "Navy & brass"},
                                                  {0x6A040F, 0xFFD166, 0.6f, "Burgundy & gold"}}};
 
-
     auto* floor = Chain<FloorVisual>(room, dollar, WorldLayout::kRoomFloorRecordId, "floor", "Floor");
     auto* wall = Chain<WallsVisual>(room, dollar, WorldLayout::kRoomWallsRecordId, "walls", "Walls");
     auto* props = Chain<PropsVisual>(room, dollar, WorldLayout::kRoomPropsRecordId, "props", "Props");
     const auto floorR = Named(room, "Floor"), tileR = Named(room, "Tile"), pathR = Named(room, "Path");
     std::vector<Ref<MeshRenderer>> wallR = Named(room, "BackWall");
-    for (const auto& list : {Named(room, "SideWall"), Named(room, "FrontKerb")}) wallR.insert(wallR.end(), list.begin(), list.end());
+    for (const auto& list : {Named(room, "SideWall"), Named(room, "FrontKerb")})
+        wallR.insert(wallR.end(), list.begin(), list.end());
     for (int i = 0; i < kLevels; ++i) {
         const FloorLevel& f = floors[static_cast<std::size_t>(i)];
         auto& fs = floor->UpgradeStages[static_cast<std::size_t>(i)]->materialSetters;
@@ -147,30 +150,38 @@ void BuildRoomLooks(WorldParts& w, const RoomLayout& r, Chunk& room) {
         go->SetActive(false);
         for (int l = fromLevel; l < kLevels; ++l) extras[static_cast<std::size_t>(l)].emplace_back(go);
     };
-    const glm::vec3 corners[] = {{-hx + 0.8f, 0, hz - 0.8f}, {hx - 0.8f, 0, hz - 0.8f}, {-hx + 0.8f, 0, -hz + 0.8f}, {hx - 0.8f, 0, -hz + 0.8f}};
+    const glm::vec3 corners[] = {{-hx + 0.8f, 0, hz - 0.8f},
+                                 {hx - 0.8f, 0, hz - 0.8f},
+                                 {-hx + 0.8f, 0, -hz + 0.8f},
+                                 {hx - 0.8f, 0, -hz + 0.8f}};
     const unsigned blossom[] = {0xFF70A6, 0xFFD670, 0xFF9770, 0xE0AAFF};
     int k = 0;
     for (const glm::vec3& p : corners) {
         for (int b = 0; b < 3; ++b) {
             const float a = static_cast<float>(b) * 2.1f + static_cast<float>(k);
-            extra(1, Prop(scene, "Blossom", MeshKind::Sphere, c + p + glm::vec3(0.35f * std::cos(a), 1.3f + 0.1f * static_cast<float>(b), 0.35f * std::sin(a)),
-                          {0.22f, 0.22f, 0.22f}, Hex(blossom[(k + b) % 4]), t, 0.3f));
+            extra(1,
+                  Prop(scene, "Blossom", MeshKind::Sphere,
+                       c + p + glm::vec3(0.35f * std::cos(a), 1.3f + 0.1f * static_cast<float>(b), 0.35f * std::sin(a)),
+                       {0.22f, 0.22f, 0.22f}, Hex(blossom[(k + b) % 4]), t, 0.3f));
         }
         ++k;
     }
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 at = c + glm::vec3(static_cast<float>(side) * (hx - 0.6f), 0, hz - 3.0f);
-        extra(2, Prop(scene, "LampPole", MeshKind::Cylinder, at + glm::vec3(0, 0.9f, 0), {0.08f, 1.8f, 0.08f}, Hex(0x212529), t, 0.6f));
-        extra(2, Prop(scene, "LampGlobe", MeshKind::Sphere, at + glm::vec3(0, 1.9f, 0), {0.45f, 0.45f, 0.45f}, Hex(0xFFF3B0), t, 0.5f,
-                      glm::vec3(0.6f, 0.5f, 0.25f)));
+        extra(2, Prop(scene, "LampPole", MeshKind::Cylinder, at + glm::vec3(0, 0.9f, 0), {0.08f, 1.8f, 0.08f},
+                      Hex(0x212529), t, 0.6f));
+        extra(2, Prop(scene, "LampGlobe", MeshKind::Sphere, at + glm::vec3(0, 1.9f, 0), {0.45f, 0.45f, 0.45f},
+                      Hex(0xFFF3B0), t, 0.5f, glm::vec3(0.6f, 0.5f, 0.25f)));
     }
-    extra(3, Prop(scene, "StatueBase", MeshKind::Cylinder, c + glm::vec3(-2.8f, 0.25f, hz - 1.0f), {0.9f, 0.5f, 0.9f}, Hex(0xF8F9FA), t, 0.6f));
-    extra(3, Prop(scene, "StatueCoin", MeshKind::Cylinder, c + glm::vec3(-2.8f, 1.1f, hz - 1.0f), {0.9f, 0.12f, 0.9f}, Hex(0xFFD700), t, 0.9f,
-                  glm::vec3(0.35f, 0.28f, 0.0f)));
-    extra(3, Prop(scene, "StatueCoin", MeshKind::Cylinder, c + glm::vec3(-2.8f, 1.6f, hz - 1.0f), {0.7f, 0.12f, 0.7f}, Hex(0xFFD700), t, 0.9f,
-                  glm::vec3(0.35f, 0.28f, 0.0f)));
-    GameObject* sign = Prop(scene, "NeonSign", MeshKind::Box, c + glm::vec3(1.4f, 1.95f, hz - 0.02f), {2.4f, 0.5f, 0.06f},
-                            Hex(second ? 0x00F5D4 : 0xFF4FD8), t, 0.5f, second ? glm::vec3(0.0f, 0.8f, 0.7f) : glm::vec3(0.9f, 0.2f, 0.8f));
+    extra(3, Prop(scene, "StatueBase", MeshKind::Cylinder, c + glm::vec3(-2.8f, 0.25f, hz - 1.0f), {0.9f, 0.5f, 0.9f},
+                  Hex(0xF8F9FA), t, 0.6f));
+    extra(3, Prop(scene, "StatueCoin", MeshKind::Cylinder, c + glm::vec3(-2.8f, 1.1f, hz - 1.0f), {0.9f, 0.12f, 0.9f},
+                  Hex(0xFFD700), t, 0.9f, glm::vec3(0.35f, 0.28f, 0.0f)));
+    extra(3, Prop(scene, "StatueCoin", MeshKind::Cylinder, c + glm::vec3(-2.8f, 1.6f, hz - 1.0f), {0.7f, 0.12f, 0.7f},
+                  Hex(0xFFD700), t, 0.9f, glm::vec3(0.35f, 0.28f, 0.0f)));
+    GameObject* sign = Prop(scene, "NeonSign", MeshKind::Box, c + glm::vec3(1.4f, 1.95f, hz - 0.02f),
+                            {2.4f, 0.5f, 0.06f}, Hex(second ? 0x00F5D4 : 0xFF4FD8), t, 0.5f,
+                            second ? glm::vec3(0.0f, 0.8f, 0.7f) : glm::vec3(0.9f, 0.2f, 0.8f));
     sign->GetComponent<MeshRenderer>()->castShadows = false;
     extra(3, sign);
 
@@ -181,8 +192,10 @@ void BuildRoomLooks(WorldParts& w, const RoomLayout& r, Chunk& room) {
     for (int i = 0; i < kLevels; ++i) {
         const PropLevel& pl = looks[static_cast<std::size_t>(i)];
         auto* stage = props->UpgradeStages[static_cast<std::size_t>(i)].get();
-        stage->materialSetters = {Setter(pots, Mat(pl.pot, "Pot", pl.gloss)), Setter(plants, Mat(pl.plant, "Plant", 0.2f)),
-                                  Setter(crates, Mat(pl.crate, "Crate", pl.gloss)), Setter(benches, Mat(pl.bench, "Bench", pl.gloss)),
+        stage->materialSetters = {Setter(pots, Mat(pl.pot, "Pot", pl.gloss)),
+                                  Setter(plants, Mat(pl.plant, "Plant", 0.2f)),
+                                  Setter(crates, Mat(pl.crate, "Crate", pl.gloss)),
+                                  Setter(benches, Mat(pl.bench, "Bench", pl.gloss)),
                                   Setter(coolers, Mat(pl.cooler, "Cooler", 0.6f))};
         for (std::size_t p = 0; p < posters.size(); ++p) {
             const glm::vec3 glow = i == 3 ? glm::vec3(Hex(posterSets[i][p % 4])) * 0.45f : glm::vec3(0.0f);

@@ -7,9 +7,7 @@ void SiteBuilding::LoadConfig() {
     if (!settings) return;
     const auto& upgrades = settings->gameplaySettings.upgrades;
     switch (kind) {
-        case SiteKind::Bank:
-            UpgradeSettings.StartPrice = upgrades.exchanger.PurchasePriceForBank(_configIndex);
-            break;
+        case SiteKind::Bank: UpgradeSettings.StartPrice = upgrades.exchanger.PurchasePriceForBank(_configIndex); break;
         case SiteKind::WorkerHouse: {
             const Chunk* chunk = CurrentChunk();
             if (const auto* room = upgrades.RoomAt(chunk ? chunk->ConfigIndex() : _configIndex))
@@ -19,10 +17,7 @@ void SiteBuilding::LoadConfig() {
         case SiteKind::Door:
             UpgradeSettings.StartPrice = upgrades.PurchaseRoomPriceAt(_configIndex, UpgradeSettings.StartPrice);
             break;
-        case SiteKind::PersonalUpgrade:
-            UpgradeSettings.StartPrice = upgrades.upgradeTable.purchasePrice;
-            break;
-        case SiteKind::Farm:
-            break;
+        case SiteKind::PersonalUpgrade: UpgradeSettings.StartPrice = upgrades.upgradeTable.purchasePrice; break;
+        case SiteKind::Farm: break;
     }
 }

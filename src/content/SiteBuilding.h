@@ -1,4 +1,5 @@
-// A bank, worker house, door or upgrade station spot: opened and bought like any building; its own machinery joins later.
+// A bank, worker house, door or upgrade station spot: opened and bought like any building; its own machinery joins
+// later.
 #pragma once
 #include "content/WorldLayout.h"
 #include "world/Building.h"

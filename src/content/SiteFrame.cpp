@@ -49,7 +49,8 @@ void SiteFrame::BuildSpotLook(glm::vec2 footprint, glm::vec4 accent) const {
 SiteFrame::Pad SiteFrame::BuildPad(glm::vec3 local, glm::vec4 colour, const std::string& icon) const {
     Scene& s = scene();
     Transform* parent = inactiveLook();
-    GameObject* pad = Prop(s, "BuyPad", MeshKind::Box, local + glm::vec3(0, 0.04f, 0), {1.8f, 0.08f, 1.8f}, colour, parent, 0.4f);
+    GameObject* pad =
+        Prop(s, "BuyPad", MeshKind::Box, local + glm::vec3(0, 0.04f, 0), {1.8f, 0.08f, 1.8f}, colour, parent, 0.4f);
     auto* zone = pad->AddComponent<BoxCollider>();
     zone->SetIsTrigger(true);
     zone->SetSize({1.0f, 20.0f, 1.0f});
@@ -75,8 +76,8 @@ SiteFrame::Pad SiteFrame::BuildPad(glm::vec3 local, glm::vec4 colour, const std:
 }
 
 BuyTrigger* SiteFrame::BuildUpgradePad(float side, float z) const {
-    GameObject* pad = Prop(scene(), "UpgradePad", MeshKind::Box, {side * 1.95f, 0.03f, z}, {0.9f, 0.06f, 0.9f}, Hex(0x90BE6D),
-                           activeLook(), 0.4f);
+    GameObject* pad = Prop(scene(), "UpgradePad", MeshKind::Box, {side * 1.95f, 0.03f, z}, {0.9f, 0.06f, 0.9f},
+                           Hex(0x90BE6D), activeLook(), 0.4f);
     auto* zone = pad->AddComponent<BoxCollider>();
     zone->SetIsTrigger(true);
     zone->SetSize({1.0f, 25.0f, 1.0f});

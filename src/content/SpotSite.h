@@ -1,4 +1,5 @@
-// The sites bought on a plain spot: the worker house (its workers and tray from WorkerHouseSite) and the upgrade station.
+// The sites bought on a plain spot: the worker house (its workers and tray from WorkerHouseSite) and the upgrade
+// station.
 #pragma once
 
 class Chunk;

@@ -1,4 +1,5 @@
-// A worker house's scene data: its storage tray, its workers (figure, stack, legs, touch zone, resting spot) and their save entities.
+// A worker house's scene data: its storage tray, its workers (figure, stack, legs, touch zone, resting spot) and their
+// save entities.
 #pragma once
 #include <vector>
 #include "content/WorldLayout.h"

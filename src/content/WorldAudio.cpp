@@ -86,7 +86,8 @@ void WorldSounds::ListenToHapticSwitch(ImageToggle& toggle) {
 
 void WorldSounds::ListenToButtons() {
     Ref<SoundPlayer> click = uiClick;
-    _unsubscribe.push_back(Subscription(Button::OnAnyPress, Button::OnAnyPress.Subscribe([click](Button&) { Play(click); })));
+    _unsubscribe.push_back(
+        Subscription(Button::OnAnyPress, Button::OnAnyPress.Subscribe([click](Button&) { Play(click); })));
 }
 
 void WorldSounds::ListenToStack(MultiColumnJointStack& stack) {
@@ -196,14 +197,22 @@ WorldSounds* BuildWorldAudio(Scene& scene, Transform& canvas, CanvasController& 
     Transform& fx = effectsGo->transform();
     auto* sounds = audio->AddComponent<WorldSounds>();
     sounds->player = player;
-    sounds->coinBitcoin = Effect(scene, fx, effects, "CoinBitcoin", GameSounds::CoinClink("Exchange"), TapticMode::Selection, 0.5f);
-    sounds->coinEthereum = Effect(scene, fx, effects, "CoinEthereum", GameSounds::CoinClink("Ethereum"), TapticMode::Selection, 0.5f);
-    sounds->coinDogecoin = Effect(scene, fx, effects, "CoinDogecoin", GameSounds::CoinClink("Dogecoin"), TapticMode::Selection, 0.5f);
-    sounds->coinSupercoin = Effect(scene, fx, effects, "CoinSupercoin", GameSounds::CoinClink("Supercoin"), TapticMode::Medium, 0.6f);
-    sounds->notesFlutter = Effect(scene, fx, effects, "NotesFlutter", GameSounds::NotesFlutter(), TapticMode::Light, 0.35f);
-    sounds->cashRegister = Effect(scene, fx, effects, "CashRegister", GameSounds::CashRegister(), TapticMode::Success, 0.8f);
-    sounds->purchaseFanfare = Effect(scene, fx, effects, "PurchaseFanfare", GameSounds::PurchaseFanfare(), TapticMode::Heavy, 0.75f);
-    sounds->upgradeChime = Effect(scene, fx, effects, "UpgradeChime", GameSounds::UpgradeChime(), TapticMode::Medium, 0.7f);
+    sounds->coinBitcoin =
+        Effect(scene, fx, effects, "CoinBitcoin", GameSounds::CoinClink("Exchange"), TapticMode::Selection, 0.5f);
+    sounds->coinEthereum =
+        Effect(scene, fx, effects, "CoinEthereum", GameSounds::CoinClink("Ethereum"), TapticMode::Selection, 0.5f);
+    sounds->coinDogecoin =
+        Effect(scene, fx, effects, "CoinDogecoin", GameSounds::CoinClink("Dogecoin"), TapticMode::Selection, 0.5f);
+    sounds->coinSupercoin =
+        Effect(scene, fx, effects, "CoinSupercoin", GameSounds::CoinClink("Supercoin"), TapticMode::Medium, 0.6f);
+    sounds->notesFlutter =
+        Effect(scene, fx, effects, "NotesFlutter", GameSounds::NotesFlutter(), TapticMode::Light, 0.35f);
+    sounds->cashRegister =
+        Effect(scene, fx, effects, "CashRegister", GameSounds::CashRegister(), TapticMode::Success, 0.8f);
+    sounds->purchaseFanfare =
+        Effect(scene, fx, effects, "PurchaseFanfare", GameSounds::PurchaseFanfare(), TapticMode::Heavy, 0.75f);
+    sounds->upgradeChime =
+        Effect(scene, fx, effects, "UpgradeChime", GameSounds::UpgradeChime(), TapticMode::Medium, 0.7f);
     sounds->whoosh = Effect(scene, fx, effects, "Whoosh", GameSounds::Whoosh(), TapticMode::None, 0.5f);
     sounds->uiClick = Effect(scene, fx, effects, "UiClick", GameSounds::UiClick(), TapticMode::Selection, 0.6f);
     sounds->rain = Effect(scene, fx, effects, "Rain", GameSounds::Rain(), TapticMode::None, 0.6f);
@@ -213,7 +222,8 @@ WorldSounds* BuildWorldAudio(Scene& scene, Transform& canvas, CanvasController& 
     sounds->ListenToPanel(*window);
     if (player)
         if (MultiColumnJointStack* stack = player->stackModule.Get()) sounds->ListenToStack(*stack);
-    for (ExchangeModule* exchanger : scene.FindObjectsOfType<ExchangeModule>(true)) sounds->ListenToExchanger(*exchanger);
+    for (ExchangeModule* exchanger : scene.FindObjectsOfType<ExchangeModule>(true))
+        sounds->ListenToExchanger(*exchanger);
     // Paying plays the notes a few times a second; buying a building sounds the fanfare, each
     // later level the chime (a level loaded from the save sounds nothing: it comes in the quiet start).
     Ref<WorldSounds> self = sounds;

@@ -16,7 +16,16 @@ const std::vector<RoomLayout>& WorldLayout::Rooms() {
     // Room 1 stands to the right of room 0; the door is in the wall between them.
     static const std::vector<RoomLayout> rooms = {
         {100, 0, "Room0", "room_1", {0, 0, 0}, {12, 0, 18}, Hex(0xFFE2B8), Hex(0xFFD59A), Hex(0xF4A6A6), {0, 0, -2.0f}},
-        {200, 1, "Room1", "room_2", {12.5f, 0, 0}, {12, 0, 18}, Hex(0xD6CCF5), Hex(0xC6B8F0), Hex(0x8FB8DE), {9.0f, 0, -6.0f}},
+        {200,
+         1,
+         "Room1",
+         "room_2",
+         {12.5f, 0, 0},
+         {12, 0, 18},
+         Hex(0xD6CCF5),
+         Hex(0xC6B8F0),
+         Hex(0x8FB8DE),
+         {9.0f, 0, -6.0f}},
     };
     return rooms;
 }

@@ -1,4 +1,5 @@
-// What the builders of the default world share while it is built: the scene, the resource kinds, the rooms and the save entities.
+// What the builders of the default world share while it is built: the scene, the resource kinds, the rooms and the save
+// entities.
 #pragma once
 #include <vector>
 #include "platform/Ref.h"

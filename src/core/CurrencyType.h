@@ -6,7 +6,7 @@ enum class CurrencyType : int {
     Exchange = 0,  // the kind the exchanger's Bitcoin rate applies to
     Ethereum = 1,
     Dogecoin = 2,
-    Dollar = 3,    // receives the starting budget
+    Dollar = 3,  // receives the starting budget
 };
 
 // "Exchange", "Ethereum", "Dogecoin", "Dollar".

@@ -151,8 +151,8 @@ void Extansions::SetLocalRotationWithoutGlobal(Transform& transform, const glm::
 std::string Extansions::ToFormatString(long long number) {
     const bool negative = number < 0;
     // Through unsigned so the most negative value has a magnitude too.
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(number)
-                                            : static_cast<unsigned long long>(number);
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
     const std::string digits = std::to_string(magnitude);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);

@@ -43,10 +43,7 @@ public:
         return collection == nullptr || collection->empty();
     }
     template <typename C>
-        requires(!std::is_pointer_v<C>)
-    static bool IsNullOrEmpty(const C& collection) {
-        return collection.empty();
-    }
+    requires(!std::is_pointer_v<C>) static bool IsNullOrEmpty(const C& collection) { return collection.empty(); }
 
     // The object's component of type T, added when missing.
     template <typename T>

@@ -17,10 +17,8 @@ struct KindRow {
 // Fixed order: the row number is the kind number written into saves. Append only.
 // Dollars start at 0 here; the starting budget of the settings replaces it at the first lookup.
 constexpr KindRow kDefaultKinds[] = {
-    {"Dollar", "dollar", "dollar", 0},
-    {"Exchange", "bitcoin", "bitcoin", 0},
-    {"Ethereum", "ethereum", "ethereum", 0},
-    {"Dogecoin", "dogecoin", "dogecoin", 0},
+    {"Dollar", "dollar", "dollar", 0},          {"Exchange", "bitcoin", "bitcoin", 0},
+    {"Ethereum", "ethereum", "ethereum", 0},    {"Dogecoin", "dogecoin", "dogecoin", 0},
     {"Supercoin", "supercoin", "supercoin", 0},
 };
 
@@ -32,7 +30,8 @@ ListResources::~ListResources() = default;
 std::unique_ptr<ListResources> ListResources::CreateDefault() {
     auto table = std::make_unique<ListResources>();
     for (const KindRow& row : kDefaultKinds) {
-        table->ownedKinds.push_back(std::make_unique<Resource>(row.assetName, row.analyticsId, Sprite::MakeIcon(row.icon)));
+        table->ownedKinds.push_back(
+            std::make_unique<Resource>(row.assetName, row.analyticsId, Sprite::MakeIcon(row.icon)));
         table->resourcesCount.emplace_back(table->ownedKinds.back().get(), row.startCount);
     }
     return table;

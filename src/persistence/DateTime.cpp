@@ -54,8 +54,8 @@ DateTime DateTime::Now() {
 
 void DateTime::SetNowProvider(std::function<DateTime()> provider) { Provider() = std::move(provider); }
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
-                             int ticksFraction, DateTimeKind kind) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int ticksFraction,
+                             DateTimeKind kind) {
     const int64_t days = DaysFromCivil(year, month, day);
     const int64_t secs = days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
     return DateTime(secs * TimeSpan::TicksPerSecond + ticksFraction, kind);

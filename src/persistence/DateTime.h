@@ -42,15 +42,14 @@ struct DateTime {
                (static_cast<uint64_t>(static_cast<int>(kind) & 3) << 62);
     }
     static DateTime FromBinary(uint64_t raw) {
-        return DateTime(static_cast<int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL),
-                        static_cast<DateTimeKind>((raw >> 62) & 3));
+        return DateTime(static_cast<int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL), static_cast<DateTimeKind>((raw >> 62) & 3));
     }
 
     // ISO 8601 text with seven fraction digits, e.g. "2026-03-04T12:34:56.7890123".
     std::string ToIsoString() const;
     // Builds a date from calendar fields (no validation beyond the ranges of each field).
-    static DateTime FromParts(int year, int month, int day, int hour, int minute, int second,
-                              int ticksFraction, DateTimeKind kind);
+    static DateTime FromParts(int year, int month, int day, int hour, int minute, int second, int ticksFraction,
+                              DateTimeKind kind);
 
     friend TimeSpan operator-(const DateTime& a, const DateTime& b) { return TimeSpan{a.ticks - b.ticks}; }
     friend DateTime operator+(const DateTime& a, const TimeSpan& s) { return DateTime(a.ticks + s.ticks, a.kind); }

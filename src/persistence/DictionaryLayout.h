@@ -5,13 +5,14 @@
 #include <string_view>
 
 struct DictionaryLayout {
-    static inline const std::string Mscorlib = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-    static inline const std::string ClassName = "System.Collections.Generic.Dictionary`2[[System.Int32, " + Mscorlib +
-                                                "],[System.Object, " + Mscorlib + "]]";
+    static inline const std::string Mscorlib =
+        "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+    static inline const std::string ClassName =
+        "System.Collections.Generic.Dictionary`2[[System.Int32, " + Mscorlib + "],[System.Object, " + Mscorlib + "]]";
     static inline const std::string ComparerName =
         "System.Collections.Generic.GenericEqualityComparer`1[[System.Int32, " + Mscorlib + "]]";
-    static inline const std::string PairName = "System.Collections.Generic.KeyValuePair`2[[System.Int32, " + Mscorlib +
-                                               "],[System.Object, " + Mscorlib + "]]";
+    static inline const std::string PairName =
+        "System.Collections.Generic.KeyValuePair`2[[System.Int32, " + Mscorlib + "],[System.Object, " + Mscorlib + "]]";
     static inline const std::string PairArrayName = PairName + "[]";
 
     // Dictionary members; the pair array is left out while the dictionary has no buckets.

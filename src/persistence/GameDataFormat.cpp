@@ -66,7 +66,8 @@ public:
         I32(-1);
         I32(1);
         I32(0);
-        _queue.push_back({rootId, Item::Object, static_cast<const SaveRecord*>(&root), &GlobalGameData::RecordSchema()});
+        _queue.push_back(
+            {rootId, Item::Object, static_cast<const SaveRecord*>(&root), &GlobalGameData::RecordSchema()});
         while (!_queue.empty()) {
             Pending p = _queue.front();
             _queue.pop_front();
@@ -80,8 +81,8 @@ private:
     struct Pending {
         int32_t id;
         Item item;
-        const void* ptr;             // see SaveSchema for what an object pointer is; an array: its vector
-        const SaveSchema* schema;    // Object: its class; Array: the items' class
+        const void* ptr;           // see SaveSchema for what an object pointer is; an array: its vector
+        const SaveSchema* schema;  // Object: its class; Array: the items' class
     };
     struct Key {
         const void* ptr;
@@ -180,7 +181,9 @@ private:
         std::string_view cls;     // SystemClass and Class members
     };
     static SystemMember Int(const char* n) { return {n, NrbfBinaryType::Primitive, NrbfPrimitive::Int32, {}}; }
-    static SystemMember Sys(const char* n, std::string_view c) { return {n, NrbfBinaryType::SystemClass, NrbfPrimitive::None, c}; }
+    static SystemMember Sys(const char* n, std::string_view c) {
+        return {n, NrbfBinaryType::SystemClass, NrbfPrimitive::None, c};
+    }
     void SystemClass(Slot slot, int32_t id, const std::string& name, std::initializer_list<SystemMember> members) {
         if (Reuse(_system[slot], id)) return;
         for (const auto& m : members)
@@ -275,11 +278,12 @@ private:
                 auto& d = *static_cast<const DataDictionary*>(p.ptr);
                 if (d.Allocated())
                     SystemClass(SDictFull, p.id, Layout::ClassName,
-                                {Int(Layout::Version), Sys(Layout::Comparer, Layout::ComparerName), Int(Layout::HashSize),
-                                 Sys(Layout::Pairs, Layout::PairArrayName)});
+                                {Int(Layout::Version), Sys(Layout::Comparer, Layout::ComparerName),
+                                 Int(Layout::HashSize), Sys(Layout::Pairs, Layout::PairArrayName)});
                 else
                     SystemClass(SDictEmpty, p.id, Layout::ClassName,
-                                {Int(Layout::Version), Sys(Layout::Comparer, Layout::ComparerName), Int(Layout::HashSize)});
+                                {Int(Layout::Version), Sys(Layout::Comparer, Layout::ComparerName),
+                                 Int(Layout::HashSize)});
                 I32(d.Version());
                 Shared(&_comparerToken, Item::Comparer);
                 I32(d.HashSize());
@@ -303,8 +307,10 @@ private:
                         SystemMember value{Layout::Value, NrbfBinaryType::Object, NrbfPrimitive::None, {}};
                         const SaveSchema* s = e.second ? e.second->Schema() : nullptr;
                         if (s) value = {Layout::Value, NrbfBinaryType::Class, NrbfPrimitive::None, s->Name()};
-                        else if (dynamic_cast<const DataDictionary*>(e.second.get())) value = Sys(Layout::Value, Layout::ClassName);
-                        else if (e.second) throw std::invalid_argument("a save value is of a class the save file cannot hold");
+                        else if (dynamic_cast<const DataDictionary*>(e.second.get()))
+                            value = Sys(Layout::Value, Layout::ClassName);
+                        else if (e.second)
+                            throw std::invalid_argument("a save value is of a class the save file cannot hold");
                         SystemClass(SPair, pairId, Layout::PairName, {Int(Layout::Key), value});
                     } else {
                         SystemClass(SPair, pairId, Layout::PairName, {});
@@ -430,7 +436,8 @@ private:
     // A class object of the schema's class (namespaces aside), or a MapError; `where` is only
     // spelled out on failure.
     template <typename Where>
-    std::pair<const NrbfObject*, const Members*> ObjectOf(const NrbfValue& v, const SaveSchema& s, Where where, int32_t from) {
+    std::pair<const NrbfObject*, const Members*> ObjectOf(const NrbfValue& v, const SaveSchema& s, Where where,
+                                                          int32_t from) {
         const NrbfObject* o = _g.Deref(v);
         if (!o) throw MapError(where() + " does not refer to an object", from);
         const Members* plan = o->kind == NrbfObject::Kind::Class ? &MembersOf(*o, s) : nullptr;
@@ -480,7 +487,8 @@ private:
                         AddNote(Note::Kind::Replaced, o, m.name,
                                 " is " + std::to_string(x) + ", outside " + std::to_string(r.min) + " to " +
                                     std::to_string(r.max) + "; " +
-                                    (r.ownerReplaces ? std::string(r.ownerReplaces) : std::to_string(r.fallback) + " is used"));
+                                    (r.ownerReplaces ? std::string(r.ownerReplaces)
+                                                     : std::to_string(r.fallback) + " is used"));
                         if (!r.ownerReplaces) x = r.fallback;
                     }
                     *static_cast<int*>(at) = x;
@@ -503,7 +511,9 @@ private:
                 case SaveMemberType::Dictionary: {
                     if (v.IsNull()) break;
                     const NrbfObject* d = v.IsRef() ? _g.Deref(v) : nullptr;
-                    if (!d) throw MapError(where() + (v.IsRef() ? " does not refer to an object" : " is not a dictionary"), o.id);
+                    if (!d)
+                        throw MapError(where() + (v.IsRef() ? " does not refer to an object" : " is not a dictionary"),
+                                       o.id);
                     if (d->kind != NrbfObject::Kind::Class || !PlanOf(*d).dictionary)
                         throw MapError(where() + " is not a dictionary", o.id);
                     *static_cast<std::shared_ptr<DataDictionary>*>(at) =
@@ -520,7 +530,8 @@ private:
                     _path.push_back({&m.name, 0});
                     for (const auto& item : arr->values) {
                         if (!item.IsNull()) {
-                            auto [io, iplan] = ObjectOf(item, e, [&] { return "a " + m.name + " entry"; }, arr->id);
+                            auto [io, iplan] = ObjectOf(
+                                item, e, [&] { return "a " + m.name + " entry"; }, arr->id);
                             Fill(*io, e, *iplan, e.VectorAppend(at), depth);
                         }
                         ++_path.back().index;
@@ -540,7 +551,8 @@ private:
         }
         if (_everyNote)
             for (int i : plan.unread)
-                AddNote(Note::Kind::Unread, o, o.cls->memberNames[static_cast<size_t>(i)], " is not a member the game reads");
+                AddNote(Note::Kind::Unread, o, o.cls->memberNames[static_cast<size_t>(i)],
+                        " is not a member the game reads");
     }
     const NrbfValue& Scalar(const NrbfObject& o, const SaveMember& m, const NrbfValue& v) {
         const NrbfPrimitive p = PrimitiveOf(m.type);

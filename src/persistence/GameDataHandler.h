@@ -25,7 +25,8 @@ public:
     // is touched when data is null or cannot be serialised.
     static bool SaveData(const std::string& filePath, const GlobalGameData* data, std::string* error = nullptr);
     // The atomic replacement SaveData uses, for bytes made elsewhere (the save tool).
-    static bool WriteFileAtomically(const std::string& filePath, const std::string& bytes, std::string* error = nullptr);
+    static bool WriteFileAtomically(const std::string& filePath, const std::string& bytes,
+                                    std::string* error = nullptr);
     // Removes temporary files a writer killed mid-save left beside the file.
     static void RemoveStaleTemporaries(const std::string& filePath);
     // Renames an unreadable file to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (made unique); the new

@@ -77,7 +77,9 @@ public:
         static_assert(!std::is_base_of_v<SaveRecord, T> && std::is_default_constructible_v<T>);
         SaveSchema s(std::move(name), typeid(T), nullptr);
         s._vectorSize = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); };
-        s._vectorItem = [](const void* v, size_t i) -> const void* { return &(*static_cast<const std::vector<T>*>(v))[i]; };
+        s._vectorItem = [](const void* v, size_t i) -> const void* {
+            return &(*static_cast<const std::vector<T>*>(v))[i];
+        };
         s._vectorAppend = [](void* v) -> void* { return &static_cast<std::vector<T>*>(v)->emplace_back(); };
         s._vectorReserve = [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->reserve(n); };
         return s;
@@ -111,7 +113,8 @@ public:
             m.type = SaveMemberType::Value;
             Need(element, typeid(F), m.name);
         }
-        if (m.range && m.type != SaveMemberType::Int32) throw std::logic_error(_name + "." + m.name + ": a range needs an integer");
+        if (m.range && m.type != SaveMemberType::Int32)
+            throw std::logic_error(_name + "." + m.name + ": a range needs an integer");
         if (!IsClassOf<C>()) throw std::logic_error(_name + "." + m.name + " belongs to another class");
         m.element = element;
         _members.insert(_members.begin() + static_cast<std::ptrdiff_t>(_own++), std::move(m));

@@ -32,9 +32,15 @@ glm::mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
     const glm::vec3 r = t.right(), u = t.up(), f = t.forward(), p = t.position();
     glm::mat4 v(1.0f);
-    v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
-    v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
-    v[0][2] = -f.x; v[1][2] = -f.y; v[2][2] = -f.z;
+    v[0][0] = r.x;
+    v[1][0] = r.y;
+    v[2][0] = r.z;
+    v[0][1] = u.x;
+    v[1][1] = u.y;
+    v[2][1] = u.z;
+    v[0][2] = -f.x;
+    v[1][2] = -f.y;
+    v[2][2] = -f.z;
     v[3][0] = -glm::dot(r, p);
     v[3][1] = -glm::dot(u, p);
     v[3][2] = glm::dot(f, p);
@@ -56,7 +62,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
     const glm::mat4 inv = glm::inverse(viewProjection());
-    const glm::vec2 ndc(pixel.x / static_cast<float>(pixelWidth) * 2 - 1, pixel.y / static_cast<float>(pixelHeight) * 2 - 1);
+    const glm::vec2 ndc(pixel.x / static_cast<float>(pixelWidth) * 2 - 1,
+                        pixel.y / static_cast<float>(pixelHeight) * 2 - 1);
     glm::vec4 nearP = inv * glm::vec4(ndc, -1, 1);
     glm::vec4 farP = inv * glm::vec4(ndc, 1, 1);
     const glm::vec3 a = glm::vec3(nearP) / nearP.w, b = glm::vec3(farP) / farP.w;

@@ -21,7 +21,9 @@ public:
     int pixelWidth = 540;
     int pixelHeight = 960;
 
-    float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
+    float aspect() const {
+        return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+    }
 
     // OpenGL-style matrices; the view maps the transform's right() to the screen's right.
     glm::mat4 worldToCameraMatrix() const;

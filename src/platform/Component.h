@@ -55,8 +55,7 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     // For lambdas: pass the lambda itself; it is kept alive with the routine.
     template <typename F>
-        requires std::is_invocable_r_v<Routine, F&>
-    RoutineHandle StartRoutine(F fn) {
+    requires std::is_invocable_r_v<Routine, F&> RoutineHandle StartRoutine(F fn) {
         return StartRoutine(HoldCallable(std::move(fn)));
     }
     // Stops the routine the handle names (started on any component of this scene);

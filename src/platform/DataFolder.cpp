@@ -10,7 +10,7 @@
 namespace {
 struct FolderState {
     std::filesystem::path override;
-    std::filesystem::path ensured;  // the folder last created or found
+    std::filesystem::path ensured;   // the folder last created or found
     std::filesystem::path reported;  // the folder last reported as unusable
 };
 
@@ -47,8 +47,8 @@ bool DataFolder::Ensure(std::string* error) {
         s.ensured = folder;
         return true;
     }
-    const std::string reason = "Cannot use the data folder " + folder.string() + ": " +
-                               (ec ? ec.message() : std::string("not a directory"));
+    const std::string reason =
+        "Cannot use the data folder " + folder.string() + ": " + (ec ? ec.message() : std::string("not a directory"));
     if (error) *error = reason;
     if (s.reported != folder) {
         s.reported = folder;

@@ -89,8 +89,7 @@ private:
         if (includeInactive || activeInHierarchy())
             for (auto& c : _components)
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyQueued) out.push_back(t);
-        for (Transform* child : _transform.children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : _transform.children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged();

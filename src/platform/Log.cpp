@@ -23,14 +23,12 @@ struct NamedColour {
 
 // The colour names the rich-text tags accept.
 constexpr NamedColour kColours[] = {
-    {"aqua", {0, 255, 255}},      {"black", {0, 0, 0}},         {"blue", {0, 0, 255}},
-    {"brown", {165, 42, 42}},     {"cyan", {0, 255, 255}},      {"darkblue", {0, 0, 160}},
-    {"fuchsia", {255, 0, 255}},   {"green", {0, 128, 0}},       {"grey", {128, 128, 128}},
-    {"gray", {128, 128, 128}},    {"lightblue", {173, 216, 230}}, {"lime", {0, 255, 0}},
-    {"magenta", {255, 0, 255}},   {"maroon", {128, 0, 0}},      {"navy", {0, 0, 128}},
-    {"olive", {128, 128, 0}},     {"orange", {255, 165, 0}},    {"purple", {128, 0, 128}},
-    {"red", {255, 0, 0}},         {"silver", {192, 192, 192}},  {"teal", {0, 128, 128}},
-    {"white", {255, 255, 255}},   {"yellow", {255, 255, 0}},
+    {"aqua", {0, 255, 255}},    {"black", {0, 0, 0}},       {"blue", {0, 0, 255}},          {"brown", {165, 42, 42}},
+    {"cyan", {0, 255, 255}},    {"darkblue", {0, 0, 160}},  {"fuchsia", {255, 0, 255}},     {"green", {0, 128, 0}},
+    {"grey", {128, 128, 128}},  {"gray", {128, 128, 128}},  {"lightblue", {173, 216, 230}}, {"lime", {0, 255, 0}},
+    {"magenta", {255, 0, 255}}, {"maroon", {128, 0, 0}},    {"navy", {0, 0, 128}},          {"olive", {128, 128, 0}},
+    {"orange", {255, 165, 0}},  {"purple", {128, 0, 128}},  {"red", {255, 0, 0}},           {"silver", {192, 192, 192}},
+    {"teal", {0, 128, 128}},    {"white", {255, 255, 255}}, {"yellow", {255, 255, 0}},
 };
 
 int HexDigit(char c) {
@@ -41,7 +39,8 @@ int HexDigit(char c) {
 }
 
 std::optional<Rgb> ParseColour(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v.front() == '#') {
         std::string_view hex = v.substr(1);
         for (char c : hex)
@@ -186,7 +185,11 @@ std::string Log::ToAnsi(std::string_view text) {
         const Tag t = ReadTag(text.substr(i));
         switch (t.kind) {
             case TagKind::None: out += text[i++]; continue;
-            case TagKind::ColourOpen: colours.push_back(t.colour); applyColour(); styled = true; break;
+            case TagKind::ColourOpen:
+                colours.push_back(t.colour);
+                applyColour();
+                styled = true;
+                break;
             case TagKind::ColourClose:
                 if (!colours.empty()) colours.pop_back();
                 applyColour();
@@ -222,7 +225,8 @@ void Log::Write(LogLevel level, std::string_view message, LogChannel channel) {
         s.file << TimeStamp() << " [" << LevelWord(level) << "] " << entry.text << '\n';
         s.file.flush();
     }
-    const bool silenced = std::any_of(s.captures.begin(), s.captures.end(), [](const Capture* c) { return c->_silence; });
+    const bool silenced =
+        std::any_of(s.captures.begin(), s.captures.end(), [](const Capture* c) { return c->_silence; });
     if (!s.quiet && !silenced && (channel == LogChannel::Notice || s.verbose)) {
         FILE* stream = level == LogLevel::Info ? stdout : stderr;
         if (UseColour(stream, s.colourMode)) {

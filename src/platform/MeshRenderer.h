@@ -9,8 +9,7 @@
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-        : sharedMesh(std::move(mesh)) {
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : sharedMesh(std::move(mesh)) {
         if (material) materials.push_back(std::move(material));
     }
 

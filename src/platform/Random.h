@@ -21,15 +21,15 @@ public:
     static float Range(float min, float maxInclusive);
     // Other number types: any floating-point argument picks the float range, else the int one.
     template <typename A, typename B>
-        requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                 (std::is_floating_point_v<A> || std::is_floating_point_v<B>) &&
-                 !(std::is_same_v<A, float> && std::is_same_v<B, float>))
-    static float Range(A min, B maxInclusive) {
+    requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> &&
+             (std::is_floating_point_v<A> ||
+              std::is_floating_point_v<B>)&&!(std::is_same_v<A, float> &&
+                                              std::is_same_v<B, float>)) static float Range(A min, B maxInclusive) {
         return Range(static_cast<float>(min), static_cast<float>(maxInclusive));
     }
     template <typename A, typename B>
-        requires(std::is_integral_v<A> && std::is_integral_v<B> && !(std::is_same_v<A, int> && std::is_same_v<B, int>))
-    static int Range(A min, B maxExclusive) {
+    requires(std::is_integral_v<A>&& std::is_integral_v<B> &&
+             !(std::is_same_v<A, int> && std::is_same_v<B, int>)) static int Range(A min, B maxExclusive) {
         return Range(static_cast<int>(min), static_cast<int>(maxExclusive));
     }
 

@@ -22,8 +22,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
         throw;
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     Log::Notice(LogLevel::Error, "Routine stopped by an error: " + what);
     if (scheduler) scheduler->MarkFaulted(slot);
 }
@@ -40,7 +39,7 @@ bool Routine::await_suspend(Handle outer) noexcept {
     inner.startingInline = true;
     _h.resume();
     inner.startingInline = false;
-    if (!_h.done()) return true;  // it waits; its end resumes the outer one
+    if (!_h.done()) return true;                                        // it waits; its end resumes the outer one
     if (op.scheduler && op.scheduler->IsFaulted(op.slot)) return true;  // the chain is freed
     if (op.scheduler) op.scheduler->SetLeaf(op.slot, outer);
     return false;

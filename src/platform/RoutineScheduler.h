@@ -9,7 +9,16 @@ class Component;
 
 class RoutineScheduler {
 public:
-    enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, SecondsRealtime, Until, While, FixedUpdate, EndOfFrame };
+    enum class WaitKind : std::uint8_t {
+        None,
+        NextFrame,
+        Seconds,
+        SecondsRealtime,
+        Until,
+        While,
+        FixedUpdate,
+        EndOfFrame
+    };
     using Predicate = bool (*)(void*);
 
     RoutineScheduler() = default;

@@ -11,7 +11,8 @@ constexpr std::string_view kPrefix = "Sreenshot";
 
 void ScreenCapture::CaptureScreenshot(const std::filesystem::path& path, Done done) {
     if (g_pending.size() >= kMaxPending) {
-        if (done) done(false, fmt::format("screenshot '{}': {} are already waiting to be drawn", path.string(), kMaxPending));
+        if (done)
+            done(false, fmt::format("screenshot '{}': {} are already waiting to be drawn", path.string(), kMaxPending));
         return;
     }
     g_pending.push_back({path, std::move(done)});

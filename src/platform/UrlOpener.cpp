@@ -66,7 +66,8 @@ bool UrlOpener::IsAllowed(const std::string& url, std::string& error) {
     }
     const std::size_t hostStart = colon + 3;
     const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string host =
+        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     if (host.empty()) {
         error = "the address has no host";
         return false;

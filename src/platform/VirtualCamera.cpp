@@ -47,8 +47,7 @@ VirtualCamera* VirtualCamera::Live(const Scene* scene) {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : Enabled()) {
         if (scene && &c->scene() != scene) continue;
-        if (!best || c->Priority > best->Priority ||
-            (c->Priority == best->Priority && c->_stamp > best->_stamp))
+        if (!best || c->Priority > best->Priority || (c->Priority == best->Priority && c->_stamp > best->_stamp))
             best = c;
     }
     return best;

@@ -9,5 +9,4 @@ public:
 
     void OnTriggerEnter(Collider& other) override;
     void SetActive(bool isActive);
-
 };

@@ -6,7 +6,8 @@
 #include "platform/ui/Text.h"
 
 void CanvasMoney::Init(const ResourceCount& resourceCount) {
-    if (Image* image = moneyImage.Get(); image && resourceCount.resource) image->sprite = resourceCount.resource->Icon();
+    if (Image* image = moneyImage.Get(); image && resourceCount.resource)
+        image->sprite = resourceCount.resource->Icon();
     SetMoneyCount(resourceCount.count);
 }
 

@@ -10,7 +10,8 @@ CanvasMoneyVisual::~CanvasMoneyVisual() {
     _moveSequence.Kill();
 }
 
-void CanvasMoneyVisual::Init(Transform& startLocation, glm::vec3 startArea, int moneyCount, glm::vec3 endLocalPosition) {
+void CanvasMoneyVisual::Init(Transform& startLocation, glm::vec3 startArea, int moneyCount,
+                             glm::vec3 endLocalPosition) {
     _moneyCount = moneyCount;
     Transform& t = transform();
     t.SetPosition(startLocation.position());

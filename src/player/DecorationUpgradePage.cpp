@@ -19,7 +19,8 @@ void DecorationUpgradePage::Start() {
             });
 }
 
-void DecorationUpgradePage::Show(std::vector<IUpgradable*> upgradableObjects, int /*rewardSize*/, const std::string& /*roomId*/) {
+void DecorationUpgradePage::Show(std::vector<IUpgradable*> upgradableObjects, int /*rewardSize*/,
+                                 const std::string& /*roomId*/) {
     // The decoration window offers no money reward, so the size and room only matter to the upgrade screens.
     PanelBase::Show();
     _objects = std::move(upgradableObjects);

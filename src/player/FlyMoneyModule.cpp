@@ -16,10 +16,10 @@ std::vector<int> FlyMoneyModule::NoteWeights(int count, int maxMoneyCount) {
 }
 
 RoutineHandle FlyMoneyModule::FlyMoneyAnimation(int count, Transform* endPosition, std::function<void(int)> OnStartFly,
-                                                std::function<void(int)> OnEndFly,
-                                                std::function<void()> OnEndAnimation, Component& owner) {
-    return owner.StartRoutine(FlyRoutine(count, endPosition, std::move(OnStartFly), std::move(OnEndFly),
-                                         std::move(OnEndAnimation)));
+                                                std::function<void(int)> OnEndFly, std::function<void()> OnEndAnimation,
+                                                Component& owner) {
+    return owner.StartRoutine(
+        FlyRoutine(count, endPosition, std::move(OnStartFly), std::move(OnEndFly), std::move(OnEndAnimation)));
 }
 
 Routine FlyMoneyModule::FlyRoutine(int count, Transform* endPosition, std::function<void(int)> OnStartFly,
@@ -39,7 +39,8 @@ Routine FlyMoneyModule::FlyRoutine(int count, Transform* endPosition, std::funct
     }
 }
 
-CanvasMoneyVisual* FlyMoneyModule::SpawnMoney(int moneyCount, Transform* endPosition, std::function<void(int)> OnEndFly) {
+CanvasMoneyVisual* FlyMoneyModule::SpawnMoney(int moneyCount, Transform* endPosition,
+                                              std::function<void(int)> OnEndFly) {
     if (!canvasMoneyVisual || !endPosition) return nullptr;
     GameObject* go = endPosition->gameObject().scene().Instantiate(canvasMoneyVisual, endPosition);
     CanvasMoneyVisual* note = go ? go->GetComponentInChildren<CanvasMoneyVisual>() : nullptr;

@@ -94,7 +94,8 @@ void JointStackColumn::UpdateCounter() {
     } else {
         stackCounter->SetMaxCount();
     }
-    stackCounter->MoveUp(OffsetForNextItem.y * static_cast<float>(std::min(static_cast<int>(Items.size()), maxColumnSize)));
+    stackCounter->MoveUp(OffsetForNextItem.y *
+                         static_cast<float>(std::min(static_cast<int>(Items.size()), maxColumnSize)));
 }
 
 void JointStackColumn::RecalculateItemsPos() {

@@ -28,9 +28,8 @@ void MoneyModule::Init(const PlayerData& playerData) {
     std::vector<ResourceCount> shown;
     for (const ResourceCount& entry : resourcesCount)
         if (entry.count > 0) shown.push_back(entry);
-    if (mainResource && std::none_of(shown.begin(), shown.end(), [this](const ResourceCount& e) {
-            return e.resource == mainResource;
-        }))
+    if (mainResource &&
+        std::none_of(shown.begin(), shown.end(), [this](const ResourceCount& e) { return e.resource == mainResource; }))
         shown.insert(shown.begin(), ResourceCount(mainResource, 0));
     if (MoneyDisplay* display = moneyDisplay.Get()) display->DisplayResources(shown);
 }

@@ -74,8 +74,8 @@ void MoveCCModule::Move(glm::vec2 direction) {
     _isMove = glm::dot(direction, direction) >= 9.9999994e-11f;
     Camera* cam = Camera::main();
     const float heading = cam ? cam->transform().eulerAngles().y : 0.0f;
-    const glm::vec3 v = Transform::Euler(glm::vec3(0.0f, heading, 0.0f)) *
-                        glm::vec3(direction.x * speed, 0.0f, direction.y * speed);
+    const glm::vec3 v =
+        Transform::Euler(glm::vec3(0.0f, heading, 0.0f)) * glm::vec3(direction.x * speed, 0.0f, direction.y * speed);
     CharacterController* cc = characterController.Get();
     if (cc) cc->SimpleMove(v);
     else if (_transform) _transform->SetPosition(_transform->position() + v * Time::fixedDeltaTime());

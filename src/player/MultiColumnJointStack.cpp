@@ -73,8 +73,8 @@ int MultiColumnJointStack::AddResources(Resource* kind, int count) {
 }
 
 IStackable* MultiColumnJointStack::RemoveItemFromStack(Transform* animTarget, glm::vec3 localPosition,
-                                                       const StackItemAction& onEndAnim, const StackItemFilter& itemFilter,
-                                                       bool isPlayAnimation) {
+                                                       const StackItemAction& onEndAnim,
+                                                       const StackItemFilter& itemFilter, bool isPlayAnimation) {
     for (int i = static_cast<int>(Columns.size()) - 1; i >= 0; --i) {
         JointStackColumn* c = Columns[static_cast<std::size_t>(i)];
         if (c->ItemsCount() == 0) continue;
@@ -105,7 +105,8 @@ void MultiColumnJointStack::AlignColumns() {
             // Only a clearly fuller column overtakes, so similar columns do not trade places back and forth.
             if (std::fabs(a) <= 1e-6f || b / a >= p) std::swap(Columns[j], Columns[j + 1]);
         }
-    for (std::size_t i = 0; i < n; ++i) Columns[i]->MoveTo(DistBetweenColumns * ColumnsDirection * static_cast<float>(i));
+    for (std::size_t i = 0; i < n; ++i)
+        Columns[i]->MoveTo(DistBetweenColumns * ColumnsDirection * static_cast<float>(i));
 }
 
 int MultiColumnJointStack::GetFilledColumnsCount() const {
@@ -168,7 +169,8 @@ void MultiColumnJointStack::SetCharacteristics() {
     // happens to stand last, so no earned dollar is ever refused.
     if (CurrentStage())
         for (JointStackColumn* column : Columns)
-            if (dynamic_cast<CryptoColumn*>(column)) column->SetCapacity(static_cast<float>(CurrentStage()->Capacity()));
+            if (dynamic_cast<CryptoColumn*>(column))
+                column->SetCapacity(static_cast<float>(CurrentStage()->Capacity()));
     IsLoaded = true;
 }
 

@@ -91,9 +91,10 @@ void PlayerController::EndLoadData() {
     // A room number beyond the world's rooms (an older or damaged save) starts in the first room.
     if (Data->lastChunkIndex < 0 || Data->lastChunkIndex >= static_cast<int>(Chunks.size())) {
         if (!Chunks.empty() && Data->lastChunkIndex != 0)
-            ReplacedValues::Report("PlayerData.lastChunkIndex",
-                                   fmt::format("PlayerData.lastChunkIndex is {0}, not a room of this world; room 0 is used",
-                                               Data->lastChunkIndex));
+            ReplacedValues::Report(
+                "PlayerData.lastChunkIndex",
+                fmt::format("PlayerData.lastChunkIndex is {0}, not a room of this world; room 0 is used",
+                            Data->lastChunkIndex));
         Data->lastChunkIndex = 0;
     }
     moneyModule.Init(*Data);
@@ -126,15 +127,14 @@ void PlayerController::AddCount(std::vector<ResourceCount>& counts, Resource* ki
     if (!kind || n <= 0) return;
     for (ResourceCount& entry : counts) {
         if (entry.resource != kind) continue;
-        entry.count = entry.count > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : entry.count + n;
+        entry.count =
+            entry.count > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : entry.count + n;
         return;
     }
     counts.emplace_back(kind, n);
 }
 
-std::vector<IUpgradable*> PlayerController::Upgradables() const {
-    return {stackModule.Get(), moveModule.Get()};
-}
+std::vector<IUpgradable*> PlayerController::Upgradables() const { return {stackModule.Get(), moveModule.Get()}; }
 
 void PlayerController::InitStack(std::vector<ResourceCount> list) {
     StartRoutine([this, list = std::move(list)]() -> Routine { return InitStackRoutine(list); });
@@ -265,7 +265,8 @@ void PlayerController::FlyStandIn(Resource* resource, Transform* parent, glm::ve
     MultiColumnJointStack* stack = stackModule.Get();
     Transform* from = nullptr;
     for (JointStackColumn* c : stack->Columns)
-        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back()) from = &c->Items.back()->GetTransform();
+        if (c->CanTakeResource(resource) && !c->Items.empty() && c->Items.back())
+            from = &c->Items.back()->GetTransform();
     if (!from || !from->gameObject().activeInHierarchy()) return;
     Resource3D* note = resource->SpawnResource<Resource3D>(*from, LastChunk());
     if (!note) return;
@@ -464,7 +465,8 @@ void PlayerController::SetVisualModule(VisualModule* vm) {
 
 void PlayerController::FillProgress(std::function<void()> OnEndFill, std::function<void()> OnReset) {
     if (!_isCanFillProgress) return;
-    if (PlayerProgress* progress = playerProgress.Get()) progress->FillProgress(std::move(OnEndFill), std::move(OnReset));
+    if (PlayerProgress* progress = playerProgress.Get())
+        progress->FillProgress(std::move(OnEndFill), std::move(OnReset));
 }
 
 void PlayerController::EmptyProgress() {

@@ -14,11 +14,10 @@ void SelectButton::SetSelectedState(bool isSelect, bool withAnimation) {
         return;
     }
     Ref<Image> img(target);
-    _selectTweener = Tweens::DOColor(
-                         [img] { return img ? img->color : glm::vec4(1.0f); },
-                         [img](glm::vec4 c) {
-                             if (img) img->color = c;
-                         },
-                         colour, selectDuration)
+    _selectTweener = Tweens::DOColor([img] { return img ? img->color : glm::vec4(1.0f); },
+                                     [img](glm::vec4 c) {
+                                         if (img) img->color = c;
+                                     },
+                                     colour, selectDuration)
                          .SetEase(Ease::Linear);
 }

@@ -21,11 +21,13 @@ void SkinManager::Init(std::shared_ptr<PlayerData> playerData) {
     SkinSettings& saved = _playerData->skinSettings;
     if (saved.skinNumber < -1 || saved.skinNumber >= SkinsCount()) {
         // Wearing a look that does not exist would leave the player invisible: choose again.
-        Log::Notice(LogLevel::Warning, fmt::format("Saved look {0} does not exist; the look is chosen again", saved.skinNumber));
+        Log::Notice(LogLevel::Warning,
+                    fmt::format("Saved look {0} does not exist; the look is chosen again", saved.skinNumber));
         saved.skinNumber = -1;
     }
     if (saved.colorNumber < 0 || saved.colorNumber >= colorsCount) {
-        Log::Notice(LogLevel::Warning, fmt::format("Saved colour {0} does not exist; using colour 0", saved.colorNumber));
+        Log::Notice(LogLevel::Warning,
+                    fmt::format("Saved colour {0} does not exist; using colour 0", saved.colorNumber));
         saved.colorNumber = 0;
     }
     _skinNumber = saved.skinNumber;

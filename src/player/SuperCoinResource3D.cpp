@@ -72,8 +72,14 @@ void SuperCoinResource3D::StepOn(IBuyer* buyer) {
             coin->ApplyRewardSize = coin->RewardFor(coin->_exchangeRateUpgradePrice);
             if (coin->RewardWindow)
                 coin->RewardWindow(
-                    player, [self, player] { if (self) self->SpawnRewardResources(player); },
-                    [self, player] { if (self) self->ShowInterstitial(player); }, coin->ApplyRewardSize, coin->_roomId);
+                    player,
+                    [self, player] {
+                        if (self) self->SpawnRewardResources(player);
+                    },
+                    [self, player] {
+                        if (self) self->ShowInterstitial(player);
+                    },
+                    coin->ApplyRewardSize, coin->_roomId);
             coin->SetCam(true);
         },
         nullptr);

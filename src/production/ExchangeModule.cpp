@@ -50,7 +50,8 @@ void ExchangeModule::Init(PlayerController* player, std::shared_ptr<BuildingData
         // What the player has earned here is saved with the wallet, whether or not it has landed.
         Ref<ExchangeModule> self(this);
         _inFlightHandler = player->OnCountValueInFlight.Subscribe([self](std::vector<ResourceCount>& owed) {
-            if (const ExchangeModule* m = self.Get()) PlayerController::AddCount(owed, m->outResource, m->UnitsInFlight());
+            if (const ExchangeModule* m = self.Get())
+                PlayerController::AddCount(owed, m->outResource, m->UnitsInFlight());
         });
     }
     _buildingData = std::move(buildingData);
@@ -110,15 +111,15 @@ Routine ExchangeModule::ExchangeRoutine() {
         const int held = _player->GetCount(kind);
         if (held > 0) StartTakeResourceFromPlayerSound();
         while (_player && _player->GetCount(kind) >= 1) {
-            _player->SpendMoney(kind, takeMoneyPosition, glm::vec3(0.0f),
-                                [](IStackable* item) { DestroyArrivedItem(item); }, 1, true);
+            _player->SpendMoney(
+                kind, takeMoneyPosition, glm::vec3(0.0f), [](IStackable* item) { DestroyArrivedItem(item); }, 1, true);
             _award += entry.exchangeRate;
             co_await WaitForSeconds(unitTime);
         }
         if (held > 0)
-            AnalyticsEvents::Instance().CashExchangeEvent(
-                kind->AnalyticsId(), held, held * entry.exchangeRate,
-                _owner ? _owner->AnalyticsSettings.AnalyticsRoomId() : std::string());
+            AnalyticsEvents::Instance().CashExchangeEvent(kind->AnalyticsId(), held, held * entry.exchangeRate,
+                                                          _owner ? _owner->AnalyticsSettings.AnalyticsRoomId()
+                                                                 : std::string());
     }
     EndExchange();
 }
@@ -198,7 +199,8 @@ int ExchangeModule::UnitsInFlight() const {
     long long units = static_cast<long long>(_award) + _payoutPending;
     for (const PayoutFlight& f : _payoutFlights)
         if (f.item) units += f.units;
-    return units > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(std::max(0LL, units));
+    return units > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                   : static_cast<int>(std::max(0LL, units));
 }
 
 void ExchangeModule::StartTakeResourceFromPlayerSound() {

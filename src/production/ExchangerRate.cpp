@@ -20,15 +20,15 @@ int ExchangerRate::GetcurrentExchangeRate(const Resource* resource) const {
 std::vector<UpgradeDescription> ExchangerRate::GetUpgradeDescription() {
     std::vector<UpgradeDescription> lines;
     const auto& rates = CurrentRates();
-    const auto& steps = _currentStage ? _currentStage->Settings().ExchangeRatesUpgradeSteps
-                                      : UpgradeSettings.ExchangeRatesUpgradeSteps;
+    const auto& steps =
+        _currentStage ? _currentStage->Settings().ExchangeRatesUpgradeSteps : UpgradeSettings.ExchangeRatesUpgradeSteps;
     for (std::size_t i = 0; i < rates.size(); ++i) {
         std::string name = rates[i].resource ? rates[i].resource->name : std::string();
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         const int step = i < steps.size() ? steps[i] : 0;
-        lines.push_back(UpgradeDescription{name + ":", fmt::format("{0}", rates[i].exchangeRate),
-                                           fmt::format("(+{0})", step)});
+        lines.push_back(
+            UpgradeDescription{name + ":", fmt::format("{0}", rates[i].exchangeRate), fmt::format("(+{0})", step)});
     }
     return lines;
 }

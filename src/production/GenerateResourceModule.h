@@ -13,8 +13,8 @@ class Resource;
 class Storage;
 class Transform;
 
-class GenerateResourceModule
-    : public UpgradableBase<ResourceGeneratorData, ResourceGeneratorUpgradeStage, ResourceGeneratorUpgradeStageSettings> {
+class GenerateResourceModule : public UpgradableBase<ResourceGeneratorData, ResourceGeneratorUpgradeStage,
+                                                     ResourceGeneratorUpgradeStageSettings> {
 public:
     ~GenerateResourceModule() override;
 

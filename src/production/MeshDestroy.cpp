@@ -33,8 +33,7 @@ GameObject* FindDescendant(Transform& t, const std::string& name) {
 }  // namespace
 
 MeshDestroy::MeshDestroy()
-    : clampNormalPlane(glm::vec3(-1.0f), glm::vec3(1.0f), true),
-      planeOffset(glm::vec3(0.0f), glm::vec3(1.0f), true) {
+    : clampNormalPlane(glm::vec3(-1.0f), glm::vec3(1.0f), true), planeOffset(glm::vec3(0.0f), glm::vec3(1.0f), true) {
     clampNormalPlane.minValueX = clampNormalPlane.minValueY = clampNormalPlane.minValueZ = -1.0f;
     clampNormalPlane.maxValueX = clampNormalPlane.maxValueY = clampNormalPlane.maxValueZ = 1.0f;
 }
@@ -246,8 +245,8 @@ void MeshDestroy::AddEdge(int subMesh, PartMesh& partMesh, const glm::vec3& norm
     // A segment through the fan's corner makes a triangle of no area: nothing to close.
     if (!edgePlane.IsValid()) return;
     const bool side = edgePlane.GetSide(edgeVertex + normal);
-    partMesh.AddTriangle(subMesh, edgeVertex, side ? vertex1 : vertex2, side ? vertex2 : vertex1, normal, normal, normal,
-                         edgeUV, uv1, uv2);
+    partMesh.AddTriangle(subMesh, edgeVertex, side ? vertex1 : vertex2, side ? vertex2 : vertex1, normal, normal,
+                         normal, edgeUV, uv1, uv2);
 }
 
 }  // namespace Game::FreakObjects

@@ -59,7 +59,8 @@ glm::vec3 CentreOfMass(const PartMesh& part) {
     float total = 0.0f;
     for (const auto& list : part.Triangles)
         for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-            const glm::vec3 &a = part.Vertices[list[i]], &b = part.Vertices[list[i + 1]], &c = part.Vertices[list[i + 2]];
+            const glm::vec3 &a = part.Vertices[list[i]], &b = part.Vertices[list[i + 1]],
+                            &c = part.Vertices[list[i + 2]];
             const float v = Extansions::SignedVolumeOfTriangle(a, b, c);
             sum += v * (a + b + c) * 0.25f;
             total += v;

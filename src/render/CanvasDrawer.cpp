@@ -47,13 +47,15 @@ void DrawPie(ImDrawList& list, ImVec2 c, float radius, float start, float sweep,
     }
 }
 
-void DrawIcon(ImDrawList& list, const std::string& icon, const ScreenRect& r, ImU32 col, float alpha, const UiFont& font) {
+void DrawIcon(ImDrawList& list, const std::string& icon, const ScreenRect& r, ImU32 col, float alpha,
+              const UiFont& font) {
     const ImVec2 c = r.center();
     const float rad = std::min(r.width(), r.height()) * 0.5f;
     const ImU32 dark = ToColor({0.15f, 0.12f, 0.1f, 0.55f * alpha});
     if (icon == "dollar" || icon == "cash") {
         list.AddRectFilled({c.x - rad, c.y - rad * 0.6f}, {c.x + rad, c.y + rad * 0.6f}, col, rad * 0.15f);
-        list.AddRect({c.x - rad, c.y - rad * 0.6f}, {c.x + rad, c.y + rad * 0.6f}, dark, rad * 0.15f, 0, std::max(1.0f, rad * 0.08f));
+        list.AddRect({c.x - rad, c.y - rad * 0.6f}, {c.x + rad, c.y + rad * 0.6f}, dark, rad * 0.15f, 0,
+                     std::max(1.0f, rad * 0.08f));
         if (ImFont* f = font.FontFor(rad)) {
             const ImVec2 ts = f->CalcTextSizeA(rad, 1e9f, 0, "$");
             list.AddText(f, rad, {c.x - ts.x * 0.5f, c.y - ts.y * 0.5f}, dark, "$");
@@ -61,7 +63,8 @@ void DrawIcon(ImDrawList& list, const std::string& icon, const ScreenRect& r, Im
         return;
     }
     if (icon == "lock") {
-        list.AddRectFilled({c.x - rad * 0.7f, c.y - rad * 0.1f}, {c.x + rad * 0.7f, c.y + rad * 0.8f}, col, rad * 0.15f);
+        list.AddRectFilled({c.x - rad * 0.7f, c.y - rad * 0.1f}, {c.x + rad * 0.7f, c.y + rad * 0.8f}, col,
+                           rad * 0.15f);
         list.PathArcTo({c.x, c.y - rad * 0.1f}, rad * 0.45f, glm::pi<float>(), glm::two_pi<float>(), 12);
         list.PathStroke(col, 0, std::max(2.0f, rad * 0.2f));
         return;
@@ -153,7 +156,8 @@ void WrapLines(const ImFont& font, float size, const std::string& text, float ma
         const char* nl = std::find(s, end, '\n');
         const char* lineEnd = nl;
         while (s < lineEnd) {
-            const char* wrap = maxWidth > 0 ? font.CalcWordWrapPositionA(size / font.FontSize, s, lineEnd, maxWidth) : lineEnd;
+            const char* wrap =
+                maxWidth > 0 ? font.CalcWordWrapPositionA(size / font.FontSize, s, lineEnd, maxWidth) : lineEnd;
             if (wrap == s) wrap = s + 1;  // a single glyph wider than the box still shows
             lines.emplace_back(s, wrap);
             s = wrap;
@@ -164,7 +168,8 @@ void WrapLines(const ImFont& font, float size, const std::string& text, float ma
     }
 }
 
-void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale, const UiFont& font, std::string& scratch) {
+void DrawText(ImDrawList& list, const Text& t, const ScreenRect& r, float scale, const UiFont& font,
+              std::string& scratch) {
     const float alpha = t.EffectiveAlpha();
     if (alpha <= 0.001f || t.text.empty()) return;
     // Assigned, not built: a plain text reuses the scratch buffer instead of allocating a copy each frame.

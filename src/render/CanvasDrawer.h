@@ -18,8 +18,8 @@ public:
               const GameObject* pressed);
 
 private:
-    void DrawObject(const GameObject& go, const Canvas& canvas, ImDrawList& list, const UiFont& font,
-                    glm::vec2 offset, const GameObject* pressed, bool pressedBranch);
+    void DrawObject(const GameObject& go, const Canvas& canvas, ImDrawList& list, const UiFont& font, glm::vec2 offset,
+                    const GameObject* pressed, bool pressedBranch);
     std::vector<Canvas*> _canvases;
     std::string _scratch;
 };

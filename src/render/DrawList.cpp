@@ -104,13 +104,18 @@ void DrawList::Build(const Camera& camera, const glm::vec3& lightDir, float shad
             if (!mat) continue;
             const float dissolve = mat->GetFloat("_Dissolve");
             if (dissolve >= 1.0f) continue;
-            Instance inst{M[0], M[1], M[2], M[3], mat->color,
+            Instance inst{M[0],
+                          M[1],
+                          M[2],
+                          M[3],
+                          mat->color,
                           glm::vec4(mat->glossiness, dissolve, mr->receiveShadows ? 1.0f : 0.0f, 0.0f),
                           glm::vec4(mat->emission, 0.0f)};
             const float depth = glm::dot(glm::vec3(M[3]) - eye, fwd);
             const bool transparent = mat->color.w < 0.99f;
             _pending.push_back({mesh, meshOrder, s, transparent, shadowSeen, dissolve > 0.0f,
-                                !transparent && top <= floorTop, seen, top, depth, inst, static_cast<int>(_pending.size())});
+                                !transparent && top <= floorTop, seen, top, depth, inst,
+                                static_cast<int>(_pending.size())});
         }
     }
     // Same mesh and submesh next to each other: one instanced draw each.

@@ -7,8 +7,8 @@ COINSTACK_GL_FUNCTIONS(COINSTACK_GL_DEFINE)
 
 const char* Load(ProcLoader loader) {
 // NOLINTBEGIN(bugprone-macro-parentheses): a type argument of reinterpret_cast cannot be parenthesised
-#define COINSTACK_GL_LOAD(type, name)                                     \
-    name = reinterpret_cast<type>(loader("gl" #name));                    \
+#define COINSTACK_GL_LOAD(type, name)                  \
+    name = reinterpret_cast<type>(loader("gl" #name)); \
     if (!name) return "gl" #name;
     COINSTACK_GL_FUNCTIONS(COINSTACK_GL_LOAD)
 #undef COINSTACK_GL_LOAD

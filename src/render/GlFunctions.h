@@ -3,48 +3,85 @@
 #include <cstddef>
 #include <GL/glcorearb.h>
 
-#define COINSTACK_GL_FUNCTIONS(X)                                                          \
-    X(PFNGLCREATESHADERPROC, CreateShader) X(PFNGLSHADERSOURCEPROC, ShaderSource)          \
-    X(PFNGLCOMPILESHADERPROC, CompileShader) X(PFNGLGETSHADERIVPROC, GetShaderiv)          \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog) X(PFNGLCREATEPROGRAMPROC, CreateProgram) \
-    X(PFNGLATTACHSHADERPROC, AttachShader) X(PFNGLLINKPROGRAMPROC, LinkProgram)            \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog) \
-    X(PFNGLDELETESHADERPROC, DeleteShader) X(PFNGLDELETEPROGRAMPROC, DeleteProgram)        \
-    X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)  \
-    X(PFNGLUNIFORM1IPROC, Uniform1i) X(PFNGLUNIFORM1FPROC, Uniform1f)                      \
-    X(PFNGLUNIFORM2FPROC, Uniform2f) X(PFNGLUNIFORM3FPROC, Uniform3f)                      \
-    X(PFNGLUNIFORM4FPROC, Uniform4f) X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)        \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays) X(PFNGLGENBUFFERSPROC, GenBuffers)  \
-    X(PFNGLBINDBUFFERPROC, BindBuffer) X(PFNGLBUFFERDATAPROC, BufferData)                  \
-    X(PFNGLBUFFERSUBDATAPROC, BufferSubData) X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)      \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                           \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                   \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                   \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                               \
-    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced) X(PFNGLDRAWARRAYSPROC, DrawArrays) \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLGENTEXTURESPROC, GenTextures)            \
-    X(PFNGLBINDTEXTUREPROC, BindTexture) X(PFNGLTEXIMAGE2DPROC, TexImage2D)                \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri) X(PFNGLTEXPARAMETERFVPROC, TexParameterfv)    \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)    \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers) X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer) \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                 \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                             \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers) X(PFNGLDRAWBUFFERPROC, DrawBuffer)  \
-    X(PFNGLREADBUFFERPROC, ReadBuffer) X(PFNGLVIEWPORTPROC, Viewport)                      \
-    X(PFNGLCLEARCOLORPROC, ClearColor) X(PFNGLCLEARPROC, Clear) X(PFNGLENABLEPROC, Enable) \
-    X(PFNGLDISABLEPROC, Disable) X(PFNGLBLENDFUNCPROC, BlendFunc)                          \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate) X(PFNGLDEPTHMASKPROC, DepthMask)      \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc) X(PFNGLCULLFACEPROC, CullFace)                        \
-    X(PFNGLFRONTFACEPROC, FrontFace) X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)              \
-    X(PFNGLREADPIXELSPROC, ReadPixels) X(PFNGLPIXELSTOREIPROC, PixelStorei)                \
-    X(PFNGLGETERRORPROC, GetError) X(PFNGLSCISSORPROC, Scissor)                            \
-    X(PFNGLCOLORMASKPROC, ColorMask) X(PFNGLGETSTRINGPROC, GetString) X(PFNGLFINISHPROC, Finish)             \
-    X(PFNGLSTENCILFUNCPROC, StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)                 \
-    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                   \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                           \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers) X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+#define COINSTACK_GL_FUNCTIONS(X)                                                                                      \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
+    X(PFNGLSHADERSOURCEPROC,                                                                                           \
+      ShaderSource) X(PFNGLCOMPILESHADERPROC,                                                                          \
+                      CompileShader) X(PFNGLGETSHADERIVPROC,                                                           \
+                                       GetShaderiv) X(PFNGLGETSHADERINFOLOGPROC,                                       \
+                                                      GetShaderInfoLog) X(PFNGLCREATEPROGRAMPROC,                      \
+                                                                          CreateProgram) X(PFNGLATTACHSHADERPROC,      \
+                                                                                           AttachShader)               \
+        X(PFNGLLINKPROGRAMPROC,                                                                                        \
+          LinkProgram) X(PFNGLGETPROGRAMIVPROC,                                                                        \
+                         GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC,                                                   \
+                                         GetProgramInfoLog) X(PFNGLDELETESHADERPROC,                                   \
+                                                              DeleteShader) X(PFNGLDELETEPROGRAMPROC,                  \
+                                                                              DeleteProgram) X(PFNGLUSEPROGRAMPROC,    \
+                                                                                               UseProgram)             \
+            X(PFNGLGETUNIFORMLOCATIONPROC,                                                                             \
+              GetUniformLocation) X(PFNGLUNIFORM1IPROC,                                                                \
+                                    Uniform1i) X(PFNGLUNIFORM1FPROC,                                                   \
+                                                 Uniform1f) X(PFNGLUNIFORM2FPROC,                                      \
+                                                              Uniform2f) X(PFNGLUNIFORM3FPROC,                         \
+                                                                           Uniform3f) X(PFNGLUNIFORM4FPROC, Uniform4f) \
+                X(PFNGLUNIFORMMATRIX4FVPROC,                                                                           \
+                  UniformMatrix4fv) X(PFNGLGENVERTEXARRAYSPROC,                                                        \
+                                      GenVertexArrays) X(PFNGLBINDVERTEXARRAYPROC,                                     \
+                                                         BindVertexArray) X(PFNGLDELETEVERTEXARRAYSPROC,               \
+                                                                            DeleteVertexArrays) X(PFNGLGENBUFFERSPROC, \
+                                                                                                  GenBuffers)          \
+                    X(PFNGLBINDBUFFERPROC,                                                                             \
+                      BindBuffer) X(PFNGLBUFFERDATAPROC,                                                               \
+                                    BufferData) X(PFNGLBUFFERSUBDATAPROC,                                              \
+                                                  BufferSubData) X(PFNGLDELETEBUFFERSPROC,                             \
+                                                                   DeleteBuffers) X(PFNGLENABLEVERTEXATTRIBARRAYPROC,  \
+                                                                                    EnableVertexAttribArray)           \
+                        X(PFNGLVERTEXATTRIBPOINTERPROC,                                                                \
+                          VertexAttribPointer) X(PFNGLVERTEXATTRIBDIVISORPROC,                                         \
+                                                 VertexAttribDivisor) X(PFNGLDRAWELEMENTSINSTANCEDPROC,                \
+                                                                        DrawElementsInstanced)                         \
+                            X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced) X(PFNGLDRAWARRAYSPROC, DrawArrays) X( \
+                                PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLGENTEXTURESPROC, GenTextures)              \
+                                X(PFNGLBINDTEXTUREPROC, BindTexture) X(PFNGLTEXIMAGE2DPROC, TexImage2D) X(             \
+                                    PFNGLTEXPARAMETERIPROC,                                                            \
+                                    TexParameteri) X(PFNGLTEXPARAMETERFVPROC,                                          \
+                                                     TexParameterfv) X(PFNGLDELETETEXTURESPROC, DeleteTextures)        \
+                                    X(PFNGLACTIVETEXTUREPROC,                                                          \
+                                      ActiveTexture) X(PFNGLGENFRAMEBUFFERSPROC,                                       \
+                                                       GenFramebuffers) X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)   \
+                                        X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D) X(                      \
+                                            PFNGLCHECKFRAMEBUFFERSTATUSPROC,                                           \
+                                            CheckFramebufferStatus) X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers) \
+                                            X(PFNGLDRAWBUFFERPROC, DrawBuffer) X(PFNGLREADBUFFERPROC, ReadBuffer) X(   \
+                                                PFNGLVIEWPORTPROC, Viewport) X(PFNGLCLEARCOLORPROC,                    \
+                                                                               ClearColor) X(PFNGLCLEARPROC, Clear)    \
+                                                X(PFNGLENABLEPROC, Enable) X(PFNGLDISABLEPROC, Disable) X(             \
+                                                    PFNGLBLENDFUNCPROC,                                                \
+                                                    BlendFunc) X(PFNGLBLENDFUNCSEPARATEPROC,                           \
+                                                                 BlendFuncSeparate) X(PFNGLDEPTHMASKPROC, DepthMask)   \
+                                                    X(PFNGLDEPTHFUNCPROC, DepthFunc) X(PFNGLCULLFACEPROC, CullFace) X( \
+                                                        PFNGLFRONTFACEPROC,                                            \
+                                                        FrontFace) X(PFNGLPOLYGONOFFSETPROC,                           \
+                                                                     PolygonOffset) X(PFNGLREADPIXELSPROC, ReadPixels) \
+                                                        X(PFNGLPIXELSTOREIPROC,                                        \
+                                                          PixelStorei) X(PFNGLGETERRORPROC,                            \
+                                                                         GetError) X(PFNGLSCISSORPROC, Scissor)        \
+                                                            X(PFNGLCOLORMASKPROC,                                      \
+                                                              ColorMask) X(PFNGLGETSTRINGPROC,                         \
+                                                                           GetString) X(PFNGLFINISHPROC, Finish)       \
+                                                                X(PFNGLSTENCILFUNCPROC,                                \
+                                                                  StencilFunc) X(PFNGLSTENCILOPPROC, StencilOp)        \
+                                                                    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)     \
+                                                                        X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) \
+                                                                            X(PFNGLRENDERBUFFERSTORAGEPROC,            \
+                                                                              RenderbufferStorage)                     \
+                                                                                X(PFNGLFRAMEBUFFERRENDERBUFFERPROC,    \
+                                                                                  FramebufferRenderbuffer)             \
+                                                                                    X(PFNGLDELETERENDERBUFFERSPROC,    \
+                                                                                      DeleteRenderbuffers)             \
+                                                                                        X(PFNGLBLITFRAMEBUFFERPROC,    \
+                                                                                          BlitFramebuffer)
 
 namespace gl {
 #define COINSTACK_GL_DECLARE(type, name) extern type name;

@@ -45,8 +45,12 @@ int LabelMesher::Build(const std::vector<const TextMesh*>& texts, const Camera& 
                     const glm::vec3 a = P(x + g->X0, y0 + g->Y0), b = P(x + g->X1, y0 + g->Y0);
                     const glm::vec3 cc = P(x + g->X1, y0 + g->Y1), d = P(x + g->X0, y0 + g->Y1);
                     const glm::vec2 ua(g->U0, g->V0), ub(g->U1, g->V0), uc(g->U1, g->V1), ud(g->U0, g->V1);
-                    _vertices.insert(_vertices.end(), {{a, ua, color}, {b, ub, color}, {cc, uc, color},
-                                                       {a, ua, color}, {cc, uc, color}, {d, ud, color}});
+                    _vertices.insert(_vertices.end(), {{a, ua, color},
+                                                       {b, ub, color},
+                                                       {cc, uc, color},
+                                                       {a, ua, color},
+                                                       {cc, uc, color},
+                                                       {d, ud, color}});
                 }
                 x += g->AdvanceX;
             }
@@ -55,7 +59,8 @@ int LabelMesher::Build(const std::vector<const TextMesh*>& texts, const Camera& 
             // Four diagonal copies make a closed outline at half the fill of eight.
             const glm::vec4 dark(0.1f, 0.1f, 0.15f, 0.8f * tm->color.w);
             const float o = std::max(1.0f, font.FontSize * 0.04f);
-            for (glm::vec2 off : {glm::vec2(-o, -o), glm::vec2(o, -o), glm::vec2(-o, o), glm::vec2(o, o)}) emit(off, dark);
+            for (glm::vec2 off : {glm::vec2(-o, -o), glm::vec2(o, -o), glm::vec2(-o, o), glm::vec2(o, o)})
+                emit(off, dark);
         }
         emit(glm::vec2(0.0f), tm->color);
         ++meshed;

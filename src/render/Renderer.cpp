@@ -41,7 +41,8 @@ bool Renderer::Init(std::string& error) {
     const std::string litVs = head + kShade + kLitVsBody;
     const std::string litFs = head + kShade + kLitFsBody;
     const std::string dissolveFs = head + "#define DISSOLVE 1\n" + kShade + kLitFsBody;
-    if (!_lit.Build(litVs.c_str(), litFs.c_str(), error) || !_litDissolve.Build(litVs.c_str(), dissolveFs.c_str(), error) || !_depth.Build(kDepthVs, kDepthFs, error) ||
+    if (!_lit.Build(litVs.c_str(), litFs.c_str(), error) ||
+        !_litDissolve.Build(litVs.c_str(), dissolveFs.c_str(), error) || !_depth.Build(kDepthVs, kDepthFs, error) ||
         !_label.Build(kLabelVs, kLabelFs, error) || !_particle.Build(kParticleVs, kParticleFs, error) ||
         !_composite.Build(kCompositeVs, kCompositeFs, error) || !_planar.Build(kPlanarVs, kPlanarFs, error))
         return false;
@@ -53,11 +54,14 @@ bool Renderer::Init(std::string& error) {
     gl::BindVertexArray(_labelVao);
     gl::BindBuffer(GL_ARRAY_BUFFER, _labelVbo);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), gl::BufferOffset(offsetof(LabelMesher::Vertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex),
+                            gl::BufferOffset(offsetof(LabelMesher::Vertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), gl::BufferOffset(offsetof(LabelMesher::Vertex, uv)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex),
+                            gl::BufferOffset(offsetof(LabelMesher::Vertex, uv)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex), gl::BufferOffset(offsetof(LabelMesher::Vertex, color)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LabelMesher::Vertex),
+                            gl::BufferOffset(offsetof(LabelMesher::Vertex, color)));
 
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     gl::GenVertexArrays(1, &_particleVao);
@@ -73,7 +77,8 @@ bool Renderer::Init(std::string& error) {
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::ParticleInstance), nullptr);
     gl::VertexAttribDivisor(1, 1);
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::ParticleInstance), gl::BufferOffset(sizeof(glm::vec4)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::ParticleInstance),
+                            gl::BufferOffset(sizeof(glm::vec4)));
     gl::VertexAttribDivisor(2, 1);
     gl::BindVertexArray(0);
 
@@ -155,7 +160,8 @@ Renderer::GpuMesh* Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), gl::BufferOffset(3 * sizeof(float)));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
     for (GLuint a = 2; a <= 8; ++a) {
         gl::EnableVertexAttribArray(a);
         gl::VertexAttribDivisor(a, 1);
@@ -204,7 +210,8 @@ void Renderer::EnsureShadowMap() {
         if (_shadowTexs[i]) gl::DeleteTextures(1, &_shadowTexs[i]);
         gl::GenTextures(1, &_shadowTexs[i]);
         gl::BindTexture(GL_TEXTURE_2D, _shadowTexs[i]);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT,
+                       GL_FLOAT, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -302,7 +309,8 @@ void Renderer::DrawMeshes(const Camera& camera, const glm::mat4& lightViewProj, 
     for (int variant = 0; variant < 2; ++variant) {
         const bool dissolving = variant == 1;
         bool any = false;
-        for (const DrawList::Batch& b : _list.batches()) any |= b.transparent == transparent && b.dissolve == dissolving && b.visible;
+        for (const DrawList::Batch& b : _list.batches())
+            any |= b.transparent == transparent && b.dissolve == dissolving && b.visible;
         if (!any) continue;
         ShaderProgram& p = dissolving ? _litDissolve : _lit;
         p.Use();

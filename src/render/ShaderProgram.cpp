@@ -75,4 +75,6 @@ void ShaderProgram::Set(const char* n, float v) { gl::Uniform1f(Location(n), v);
 void ShaderProgram::Set(const char* n, const glm::vec2& v) { gl::Uniform2f(Location(n), v.x, v.y); }
 void ShaderProgram::Set(const char* n, const glm::vec3& v) { gl::Uniform3f(Location(n), v.x, v.y, v.z); }
 void ShaderProgram::Set(const char* n, const glm::vec4& v) { gl::Uniform4f(Location(n), v.x, v.y, v.z, v.w); }
-void ShaderProgram::Set(const char* n, const glm::mat4& m) { gl::UniformMatrix4fv(Location(n), 1, GL_FALSE, glm::value_ptr(m)); }
+void ShaderProgram::Set(const char* n, const glm::mat4& m) {
+    gl::UniformMatrix4fv(Location(n), 1, GL_FALSE, glm::value_ptr(m));
+}

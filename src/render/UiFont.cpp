@@ -103,7 +103,8 @@ bool UiFont::Build(ImFontAtlas& atlas, std::string& error) {
         cfg.OversampleH = 2;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), size, &cfg, reinterpret_cast<const ImWchar*>(_ranges.data()));
+        ImFont* f =
+            atlas.AddFontFromFileTTF(path.c_str(), size, &cfg, reinterpret_cast<const ImWchar*>(_ranges.data()));
         if (!f) {
             error = fmt::format("font file '{}' could not be loaded", path.string());
             atlas.Clear();

@@ -21,10 +21,10 @@ void CanvasController::Start() {
         j->OnFirstTouch += [self] {
             if (CanvasController* c = self.Get()) c->DisableTutorial();
         };
-    for (PanelBase* p : {decorationWindow.Get(), farmUpgradeScreen.Get(), bankUpgradeScreen.Get(),
-                         slaveStorageUpgradeScreen.Get(), superCoinRewardScreen.Get(), selectGenderScreen.Get(),
-                         startCahshRainScreen.Get(), endCashRainSreen.Get(), extratraderScreen.Get(),
-                         electricityProblemScreen.Get(), miningBoostScreen.Get()})
+    for (PanelBase* p :
+         {decorationWindow.Get(), farmUpgradeScreen.Get(), bankUpgradeScreen.Get(), slaveStorageUpgradeScreen.Get(),
+          superCoinRewardScreen.Get(), selectGenderScreen.Get(), startCahshRainScreen.Get(), endCashRainSreen.Get(),
+          extratraderScreen.Get(), electricityProblemScreen.Get(), miningBoostScreen.Get()})
         WatchPanel(p);
     if (extratraderOnStartTimer)
         *extratraderOnStartTimer += [self] {

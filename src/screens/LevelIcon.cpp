@@ -6,14 +6,11 @@ void LevelIcon::Init(GameObject* startPosition) { _startPosition = startPosition
 
 void LevelIcon::SetStatusIcon(LevelStatus status, float duration) {
     switch (status) {
-        case LevelStatus::Success:
-            ChangeSizeEnable(successImage.Get(), duration);
-            break;
+        case LevelStatus::Success: ChangeSizeEnable(successImage.Get(), duration); break;
         case LevelStatus::Current:
             if (GameObject* c = currentImage.Get()) c->SetActive(true);
             break;
-        case LevelStatus::None:
-            break;
+        case LevelStatus::None: break;
     }
 }
 

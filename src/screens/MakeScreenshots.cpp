@@ -25,8 +25,12 @@ void MakeScreenshots::TakeScreenshot() {
     _lastPath = path.string();
     // The overlay's lines are short; the log has the whole path or the reason.
     ScreenCapture::CaptureScreenshot(path, [number = counter](bool ok, const std::string&) {
-        if (ok) ScreenMessageController::ScreenLog(fmt::format("Screenshot {:02} saved", number), glm::vec4(0.4f, 1.0f, 0.4f, 1.0f));
-        else ScreenMessageController::ScreenLog(fmt::format("Screenshot {:02} failed", number), glm::vec4(1.0f, 0.4f, 0.4f, 1.0f), true);
+        if (ok)
+            ScreenMessageController::ScreenLog(fmt::format("Screenshot {:02} saved", number),
+                                               glm::vec4(0.4f, 1.0f, 0.4f, 1.0f));
+        else
+            ScreenMessageController::ScreenLog(fmt::format("Screenshot {:02} failed", number),
+                                               glm::vec4(1.0f, 0.4f, 0.4f, 1.0f), true);
     });
     ++counter;
 }

@@ -7,9 +7,7 @@
 namespace {
 
 // Equal within a millionth; scaled for large ranges, where a float's step is coarser than that.
-bool NearlyEqual(float a, float b) {
-    return std::fabs(a - b) <= 0.000001f * std::max(1.0f, std::fabs(b));
-}
+bool NearlyEqual(float a, float b) { return std::fabs(a - b) <= 0.000001f * std::max(1.0f, std::fabs(b)); }
 
 }  // namespace
 
@@ -54,17 +52,17 @@ void ProgressbarModule::PrintValue(float fill, float duration, Ease ease, bool i
     Image* img = image.Get();
     if (!img) return;
     KillImageTweens();
-    _fillTween = Tweens::DOFillAmount([img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; },
-                                      fill, duration)
-                     .SetEase(ease)
-                     .SetSpeedBased(isSpeedBased)
-                     .SetTarget(img)
-                     .SetLink(*img)
-                     .OnUpdate([this, img] {
-                         SetColor(img->fillAmount);
-                         OnUpdate.Invoke(DeCalculate(img->fillAmount));
-                     })
-                     .OnComplete([this, end = std::move(OnEndFill)] { EndFill(end); });
+    _fillTween =
+        Tweens::DOFillAmount([img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, fill, duration)
+            .SetEase(ease)
+            .SetSpeedBased(isSpeedBased)
+            .SetTarget(img)
+            .SetLink(*img)
+            .OnUpdate([this, img] {
+                SetColor(img->fillAmount);
+                OnUpdate.Invoke(DeCalculate(img->fillAmount));
+            })
+            .OnComplete([this, end = std::move(OnEndFill)] { EndFill(end); });
 }
 
 void ProgressbarModule::EndFill(const std::function<void()>& OnEndFill) {

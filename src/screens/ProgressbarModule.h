@@ -41,8 +41,7 @@ public:
 
     virtual float Calculate(float value) const;
     virtual float DeCalculate(float fill) const;
-    virtual void PrintValue(float fill, float duration, Ease ease, bool isSpeedBased,
-                            std::function<void()> OnEndFill);
+    virtual void PrintValue(float fill, float duration, Ease ease, bool isSpeedBased, std::function<void()> OnEndFill);
 
     // The target of the last set, in the owner's units.
     float CurrentValue() const { return DeCalculate(_currentLocalValue); }

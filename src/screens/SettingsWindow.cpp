@@ -18,7 +18,8 @@ const glm::vec4 kOff{0.72f, 0.71f, 0.74f, 1.0f};
 const glm::vec4 kOn{0.36f, 0.76f, 0.42f, 1.0f};
 const glm::vec4 kKnob{1.0f, 1.0f, 1.0f, 1.0f};
 
-GameObject* Node(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+GameObject* Node(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 at,
+                 glm::vec2 size) {
     GameObject* go = scene.CreateGameObject(name, parent);
     go->AddComponent<RectTransform>()->SetAnchorPoint(anchor, at, size);
     return go;
@@ -60,7 +61,8 @@ ImageToggle* SwitchRow(Scene& scene, Transform* card, const std::string& name, c
 
     GameObject* on = Node(scene, "On", &sw->transform(), {0.5f, 0.5f}, {0, 0}, {220, 100});
     Paint(on, kOn, SpriteShape::RoundedRectangle, 50, false);
-    Paint(Node(scene, "Knob", &on->transform(), {1.0f, 0.5f}, {-10, 0}, {80, 80}), kKnob, SpriteShape::Circle, 0, false);
+    Paint(Node(scene, "Knob", &on->transform(), {1.0f, 0.5f}, {-10, 0}, {80, 80}), kKnob, SpriteShape::Circle, 0,
+          false);
     GameObject* onText = Node(scene, "OnText", &on->transform(), {0.0f, 0.5f}, {14, 0}, {110, 80});
     Label(scene, &onText->transform(), "ON", 34, kKnob, TextAnchor::MiddleCenter, true);
 
@@ -71,8 +73,8 @@ ImageToggle* SwitchRow(Scene& scene, Transform* card, const std::string& name, c
     return toggle;
 }
 
-Button* WideButton(Scene& scene, Transform* card, const std::string& name, const std::string& text, float y, glm::vec4 colour,
-                   glm::vec4 ink) {
+Button* WideButton(Scene& scene, Transform* card, const std::string& name, const std::string& text, float y,
+                   glm::vec4 colour, glm::vec4 ink) {
     GameObject* go = Node(scene, name, card, {0.5f, 0.0f}, {0, y}, {640, 124});
     Paint(go, colour, SpriteShape::RoundedRectangle, 40, true);
     Label(scene, &go->transform(), text, 48, ink, TextAnchor::MiddleCenter, true);

@@ -13,7 +13,8 @@ void SoundPlayer::Listen(ImageToggle* toggle, bool onCheck, void (SoundPlayer::*
 }
 
 void SoundPlayer::Start() {
-    if (AudioSettings* settings = AudioSettings::Instance()) Listen(settings->SoundsStatus(), false, &SoundPlayer::StopSound);
+    if (AudioSettings* settings = AudioSettings::Instance())
+        Listen(settings->SoundsStatus(), false, &SoundPlayer::StopSound);
 }
 
 void SoundPlayer::OnDestroy() {

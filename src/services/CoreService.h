@@ -18,7 +18,8 @@ public:
     // Texts of the pop-ups shown, in order.
     const std::vector<std::string>& PopUps() const { return _popUps; }
 
-    static constexpr const char* kNoConnectionText = "No internet connection. Please check your connection and try again.";
+    static constexpr const char* kNoConnectionText =
+        "No internet connection. Please check your connection and try again.";
 
 private:
     bool _online = true;

@@ -14,15 +14,19 @@ std::string& PrivacyUrl() {
 }  // namespace
 
 const std::string& PrivacyPolicyUrl() { return PrivacyUrl(); }
-void SetPrivacyPolicyUrl(std::string url) { PrivacyUrl() = url.empty() ? std::string(kDefaultPrivacyPolicyUrl) : std::move(url); }
+void SetPrivacyPolicyUrl(std::string url) {
+    PrivacyUrl() = url.empty() ? std::string(kDefaultPrivacyPolicyUrl) : std::move(url);
+}
 
 std::string FeedbackMailLink() {
     const LocalisationService& texts = Umbrella::Localisation();
     const std::string recipient = texts.GetLocalisedString("Feedback.EmailRecipient");
-    const std::string subject = FormatLocalised("Feedback.EmailSubject", texts.GetLocalisedString("Feedback.EmailSubject"),
-                                                texts.GetLocalisedString("Generic.GameName"));
-    const std::string body = FormatLocalised("SettingsScreen.EmailBody", texts.GetLocalisedString("SettingsScreen.EmailBody"),
-                                             Umbrella::Server().GetPlayerID());
+    const std::string subject =
+        FormatLocalised("Feedback.EmailSubject", texts.GetLocalisedString("Feedback.EmailSubject"),
+                        texts.GetLocalisedString("Generic.GameName"));
+    const std::string body =
+        FormatLocalised("SettingsScreen.EmailBody", texts.GetLocalisedString("SettingsScreen.EmailBody"),
+                        Umbrella::Server().GetPlayerID());
     return "mailto:" + recipient + "?subject=" + OpenEmailButton::MyEscapeURL(subject) +
            "&body=" + OpenEmailButton::MyEscapeURL(body);
 }

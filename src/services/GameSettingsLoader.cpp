@@ -171,7 +171,8 @@ void RunFetch(const std::shared_ptr<FetchState>& state, const std::string& origi
                 body.append(data, length);
                 return true;
             });
-            if (tooBig) error = fmt::format("the document is larger than {} bytes", GameSettingsLoader::kMaxDocumentBytes);
+            if (tooBig)
+                error = fmt::format("the document is larger than {} bytes", GameSettingsLoader::kMaxDocumentBytes);
             else if (late) error = "timed out";
             else if (!result) error = Describe(result.error());
             else if (result->status != 200) error = fmt::format("HTTP status {}", result->status);
@@ -201,7 +202,8 @@ bool GameSettingsLoader::IsAcceptedUrl(const std::string& url, std::string& erro
     }
     const std::size_t hostStart = schemeEnd + 3;
     const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string host =
+        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     if (host.empty()) {
         error = "the address has no host";
         return false;
@@ -258,8 +260,7 @@ void GameSettingsLoader::Build(ServerObjectBase& settings, const std::string& bu
     // The built-in values first: whatever the local file lacks or gets wrong stays playable.
     SettingsDocument::Json builtIn;
     std::string parseError;
-    if (SettingsDocument::Parse(builtInDocument, builtIn, parseError))
-        SettingsDocument::Apply(builtIn, settings);
+    if (SettingsDocument::Parse(builtInDocument, builtIn, parseError)) SettingsDocument::Apply(builtIn, settings);
     if (localPath.empty()) report.warnings.push_back("local settings: no file given; the built-in values are used");
     else ApplyFile(localPath, "local settings", settings, report.warnings);
 
@@ -288,10 +289,14 @@ void GameSettingsLoader::Build(ServerObjectBase& settings, const std::string& bu
             if (!ReadText(servicesPath, text, error))
                 report.warnings.push_back(fmt::format("services configuration {}: {}", servicesPath, error));
             else if (!SettingsDocument::Parse(text, services, error))
-                report.warnings.push_back(fmt::format("services configuration {}: not a valid document: {}", servicesPath, error));
+                report.warnings.push_back(
+                    fmt::format("services configuration {}: not a valid document: {}", servicesPath, error));
             else if (services.is_object() && services.contains("settingsUrl")) {
                 if (services["settingsUrl"].is_string()) url = services["settingsUrl"].get<std::string>();
-                else report.warnings.push_back(fmt::format("services configuration {}: settingsUrl: wrong type: expected a string", servicesPath));
+                else
+                    report.warnings.push_back(
+                        fmt::format("services configuration {}: settingsUrl: wrong type: expected a string",
+                                    servicesPath));
             }
         }
     }

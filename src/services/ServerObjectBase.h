@@ -18,9 +18,9 @@ public:
 enum class ValueRange {
     Any,
     NonNegative,
-    Positive,   // periods and times: zero or less would stall or spam the game
-    Fraction,   // a per-level decrease: 0 up to (not including) 1
-    Percent,    // 0 up to (not including) 100
+    Positive,  // periods and times: zero or less would stall or spam the game
+    Fraction,  // a per-level decrease: 0 up to (not including) 1
+    Percent,   // 0 up to (not including) 100
 };
 
 // Uniform access to an array of sections of any class.

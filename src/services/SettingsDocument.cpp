@@ -33,9 +33,7 @@ const char* TypeName(const Json& v) {
     return "an object";
 }
 
-std::string FormatNumber(double v) {
-    return fmt::format("{}", v);
-}
+std::string FormatNumber(double v) { return fmt::format("{}", v); }
 
 // Empty when the value satisfies range; otherwise what is wrong.
 std::string CheckRange(double v, ValueRange range) {
@@ -46,11 +44,13 @@ std::string CheckRange(double v, ValueRange range) {
         case ValueRange::Positive:
             return v > 0 ? std::string() : fmt::format("out of range: {} (must be greater than 0)", FormatNumber(v));
         case ValueRange::Fraction:
-            return (v >= 0 && v < 1) ? std::string()
-                                     : fmt::format("out of range: {} (must be from 0 up to, not including, 1)", FormatNumber(v));
+            return (v >= 0 && v < 1)
+                       ? std::string()
+                       : fmt::format("out of range: {} (must be from 0 up to, not including, 1)", FormatNumber(v));
         case ValueRange::Percent:
-            return (v >= 0 && v < 100) ? std::string()
-                                       : fmt::format("out of range: {} (must be from 0 up to, not including, 100)", FormatNumber(v));
+            return (v >= 0 && v < 100)
+                       ? std::string()
+                       : fmt::format("out of range: {} (must be from 0 up to, not including, 100)", FormatNumber(v));
     }
     return {};
 }
@@ -111,7 +111,8 @@ std::string TooManyEntries(std::size_t count, std::size_t maxEntries) {
 bool NeedsQuotes(const std::string& key) {
     if (key.empty()) return true;
     for (char c : key)
-        if (c == ' ' || c == '.' || c == '"' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20) return true;
+        if (c == ' ' || c == '.' || c == '"' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20)
+            return true;
     return false;
 }
 
@@ -205,7 +206,8 @@ public:
             const Json& item = (*v)[i];
             taken.push_back(Json::object());
             if (!item.is_object()) {
-                _problems.push_back({itemPath, fmt::format("wrong type: expected an object, found {}", TypeName(item))});
+                _problems.push_back(
+                    {itemPath, fmt::format("wrong type: expected an object, found {}", TypeName(item))});
                 continue;
             }
             if (sections.Size() <= i) sections.Grow(i + 1);
@@ -345,9 +347,7 @@ private:
 // on and the reader can name it with its key path.
 constexpr char kOutOfRangeMark[] = "\\u0000#";
 
-bool IsNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-}
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
 
 // Copies text into marked with every out-of-range number turned into a marked string; false
 // (and marked untouched) when there is none.
@@ -434,7 +434,8 @@ public:
             return true;
         }
         const Frame& f = _stack.back();
-        if (f.entries > f.shape->maxEntries) _problems.push_back({f.path, TooManyEntries(f.entries, f.shape->maxEntries)});
+        if (f.entries > f.shape->maxEntries)
+            _problems.push_back({f.path, TooManyEntries(f.entries, f.shape->maxEntries)});
         _stack.pop_back();
         return true;
     }
@@ -527,8 +528,9 @@ private:
         }
         const bool isObject = empty.is_object();
         *slot = std::move(empty);
-        const bool fits = shape && (isObject ? shape->kind == Shape::Kind::Section
-                                             : shape->kind == Shape::Kind::IntArray || shape->kind == Shape::Kind::Sections);
+        const bool fits =
+            shape && (isObject ? shape->kind == Shape::Kind::Section
+                               : shape->kind == Shape::Kind::IntArray || shape->kind == Shape::Kind::Sections);
         if (!fits) {
             _skipDepth = 1;
             return true;

@@ -21,8 +21,7 @@ public:
     // When missingKeys is given, it receives the path of every key of the tree that doc lacks.
     // When taken is given, it receives a document of the values that were taken.
     static std::vector<SettingsProblem> Apply(const Json& doc, ServerObjectBase& root,
-                                              std::vector<std::string>* missingKeys = nullptr,
-                                              Json* taken = nullptr);
+                                              std::vector<std::string>* missingKeys = nullptr, Json* taken = nullptr);
 
     // The tree as a document, keys in binding order.
     static Json Write(ServerObjectBase& root);

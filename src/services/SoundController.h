@@ -54,7 +54,9 @@ public:
 
 private:
     static bool Ready();
-    const AudioLinkList& ListFor(bool isBonusLevel) const { return isBonusLevel ? _bonusAudioClips : _casualAudioClips; }
+    const AudioLinkList& ListFor(bool isBonusLevel) const {
+        return isBonusLevel ? _bonusAudioClips : _casualAudioClips;
+    }
     Tween& FadeOf(AudioSource* source);
 
     AudioLinkList _casualAudioClips;

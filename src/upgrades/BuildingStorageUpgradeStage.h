@@ -8,8 +8,9 @@ public:
     int StorageCapacity() {
         if (!_capacityCached) {
             auto* previous = dynamic_cast<BuildingStorageUpgradeStage*>(PreviousStage);
-            _capacity = previous ? stage_values::AddTruncated(previous->StorageCapacity(), _settings.UpgradeStatValueStep)
-                                 : _settings.StartCapacity;
+            _capacity = previous
+                            ? stage_values::AddTruncated(previous->StorageCapacity(), _settings.UpgradeStatValueStep)
+                            : _settings.StartCapacity;
             _capacityCached = true;
         }
         return _capacity;

@@ -8,7 +8,8 @@ public:
     float Speed() {
         if (!_speedCached) {
             auto* previous = dynamic_cast<ExchangerUpgradeStage*>(PreviousStage);
-            _speed = previous ? stage_values::Grow(previous->Speed(), _settings.UpgradeStatValueStep) : _settings.StartSpeed;
+            _speed =
+                previous ? stage_values::Grow(previous->Speed(), _settings.UpgradeStatValueStep) : _settings.StartSpeed;
             _speedCached = true;
         }
         return _speed;

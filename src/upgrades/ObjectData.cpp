@@ -33,7 +33,8 @@ const SaveSchema& ExchangerData::RecordSchema() {
 }
 
 const SaveSchema& ExchangeRateData::RecordSchema() {
-    static const SaveSchema schema = SaveSchema::Record<ExchangeRateData>("ExchangeRateData", &ObjectData::RecordSchema());
+    static const SaveSchema schema =
+        SaveSchema::Record<ExchangeRateData>("ExchangeRateData", &ObjectData::RecordSchema());
     return schema;
 }
 

@@ -9,7 +9,8 @@ public:
     float Time() {
         if (!_timeCached) {
             auto* previous = dynamic_cast<ResourceGeneratorUpgradeStage*>(PreviousStage);
-            _time = previous ? stage_values::Shrink(previous->Time(), _settings.UpgradeStatValueStep) : _settings.StartTime;
+            _time =
+                previous ? stage_values::Shrink(previous->Time(), _settings.UpgradeStatValueStep) : _settings.StartTime;
             _timeCached = true;
         }
         return _time;

@@ -9,8 +9,9 @@ public:
     int Capacity() {
         if (!_capacityCached) {
             auto* previous = dynamic_cast<StackUpgradeStages<T>*>(this->PreviousStage);
-            _capacity = previous ? stage_values::AddTruncated(previous->Capacity(), this->_settings.UpgradeStatValueStep)
-                                 : this->_settings.StartCapacity;
+            _capacity = previous
+                            ? stage_values::AddTruncated(previous->Capacity(), this->_settings.UpgradeStatValueStep)
+                            : this->_settings.StartCapacity;
             _capacityCached = true;
         }
         return _capacity;

@@ -79,7 +79,8 @@ public:
                 NotEnoughMoneyHandler();
                 return;
             }
-            player.SpendMoney(_upgradeResource, &transform(), glm::vec3(0.0f), [](IStackable*) {}, 1, false);
+            player.SpendMoney(
+                _upgradeResource, &transform(), glm::vec3(0.0f), [](IStackable*) {}, 1, false);
             _currentPrice -= 1;
         }
         if (_currentPrice < 0) {
@@ -105,7 +106,9 @@ public:
         Data = std::dynamic_pointer_cast<T>(data);
         if (!Data) {
             // A record of another class under this id: start this object afresh rather than leave it unloaded.
-            services_log::Notice(LogLevel::Error, fmt::format("{0}: the saved record is not of the expected kind; starting anew", name()));
+            services_log::Notice(LogLevel::Error,
+                                 fmt::format("{0}: the saved record is not of the expected kind; starting anew",
+                                             name()));
             Initialize();
             return;
         }
@@ -134,7 +137,8 @@ public:
     void SetLevel(int level) {
         if (level < 0) level = 0;
         if (level > kMaxLoadedLevel) {
-            services_log::Notice(LogLevel::Error, fmt::format("{0}: level {1} is beyond {2}; using {2}", name(), level, kMaxLoadedLevel));
+            services_log::Notice(LogLevel::Error, fmt::format("{0}: level {1} is beyond {2}; using {2}", name(), level,
+                                                              kMaxLoadedLevel));
             level = kMaxLoadedLevel;
         }
         SetupFirstStage();
@@ -198,7 +202,6 @@ protected:
         _currentPrice = Data->price;
     }
 
-
     std::vector<UpgradeStage<L>*> StagePointers() const {
         std::vector<UpgradeStage<L>*> out;
         out.reserve(UpgradeStages.size());
@@ -232,7 +235,8 @@ private:
         _currentStage->Setup(_level, UpgradeStages[static_cast<std::size_t>(_level - 1)].get());
         _currentPrice = _currentStage->PriceNext();
         for (const Ref<GameObject>& obj : _currentStage->ActivateObjects())
-            if (obj) services_log::Error(fmt::format("{0} isActive: {1}", obj->name, obj->activeSelf() ? "True" : "False"));
+            if (obj)
+                services_log::Error(fmt::format("{0} isActive: {1}", obj->name, obj->activeSelf() ? "True" : "False"));
         OnUpgradeHandler();
         if (IsNotAbleToBuy()) {
             services_log::Error("OnBuyHandler()");

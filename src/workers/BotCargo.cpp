@@ -11,7 +11,8 @@ void BotCargo::SetData(std::shared_ptr<SaveRecord> data) {
     if (!data || !owner) return;
     auto record = std::dynamic_pointer_cast<StorageData>(data);
     if (!record) {
-        Debug::LogError(fmt::format("{0}: the saved load is not a storage record; nothing restored", gameObject().name));
+        Debug::LogError(
+            fmt::format("{0}: the saved load is not a storage record; nothing restored", gameObject().name));
         return;
     }
     ListResources* table = ListResources::Instance();

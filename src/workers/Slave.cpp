@@ -57,7 +57,8 @@ void Slave::SetSavedCargo(std::vector<ResourceCount> counts) {
     if (_stackReady && slaveBehaviorInstruction) {
         std::vector<ResourceCount> restore = std::move(_savedCargo);
         _savedCargo.clear();
-        if (Transform* at = baseSlave ? baseSlave : &transform()) slaveBehaviorInstruction->RestoreResources(restore, *at);
+        if (Transform* at = baseSlave ? baseSlave : &transform())
+            slaveBehaviorInstruction->RestoreResources(restore, *at);
     }
 }
 
@@ -65,7 +66,8 @@ std::vector<ResourceCount> Slave::CarriedResources() const {
     std::vector<ResourceCount> all = _savedCargo;
     if (slaveBehaviorInstruction)
         for (const ResourceCount& c : slaveBehaviorInstruction->_resourceCounts) {
-            auto it = std::find_if(all.begin(), all.end(), [&c](const ResourceCount& a) { return a.resource == c.resource; });
+            auto it =
+                std::find_if(all.begin(), all.end(), [&c](const ResourceCount& a) { return a.resource == c.resource; });
             if (it == all.end()) all.push_back(c);
             else it->count += c.count;
         }
@@ -148,8 +150,8 @@ void Slave::Initialize() {
 }
 
 void Slave::BuildBehaviour() {
-    const SlaveSettings settings{MoveSpeed(),     StartSearchResourceDelay, DelayGoToStorage, spendResourceTime,
-                                 DelaySearchNewResource, static_cast<float>(MaxCountResources())};
+    const SlaveSettings settings{MoveSpeed(),       StartSearchResourceDelay, DelayGoToStorage,
+                                 spendResourceTime, DelaySearchNewResource,   static_cast<float>(MaxCountResources())};
     if (slaveBehaviorInstruction) {
         // Built already (a second load): what it carries stays counted.
         slaveBehaviorInstruction->_slaveSettings = settings;
@@ -169,7 +171,8 @@ void Slave::BuildBehaviour() {
     b->_slaveSettings = settings;
     b->walkTimeout = walkTimeout;
     b->OnAddMoney.Subscribe([this](Resource3D* item) { AddMoney(item); });
-    b->OnSpendMoney = [this](Resource* resource, Transform* parent, glm::vec3 local, std::function<void(IStackable*)> onEnd,
+    b->OnSpendMoney = [this](Resource* resource, Transform* parent, glm::vec3 local,
+                             std::function<void(IStackable*)> onEnd,
                              bool animate) { return SpendMoney(resource, parent, local, std::move(onEnd), animate); };
     b->Init();
     slaveBehaviorInstruction = std::move(b);
@@ -232,5 +235,6 @@ std::vector<UpgradeDescription> Slave::GetUpgradeDescription() {
     const int capacityStep = _currentStage ? _currentStage->CapacityUpgradeStep : s.CapacityUpgradeStep;
     const int percent = start > 0 ? static_cast<int>(MoveSpeed() / start * 100.0f) : 0;
     return {UpgradeDescription{"速度:", fmt::format("{0}%", percent), fmt::format("(+{0:.7g}%)", speedStep * 100.0f)},
-            UpgradeDescription{"存储量:", fmt::format("{0}", MaxCountResources()), fmt::format("(+{0})", capacityStep)}};
+            UpgradeDescription{"存储量:", fmt::format("{0}", MaxCountResources()),
+                               fmt::format("(+{0})", capacityStep)}};
 }

@@ -1,4 +1,5 @@
-// A hired worker: walks between the farms and the worker houses, carrying crypto on its back; levels raise its speed and load.
+// A hired worker: walks between the farms and the worker houses, carrying crypto on its back; levels raise its speed
+// and load.
 #pragma once
 #include <memory>
 #include <vector>

@@ -146,7 +146,8 @@ void SlaveBehaviorInstruction::TakeResource(IStackable* item) {
 
 IStackable* SlaveBehaviorInstruction::SpendMoney(Resource* resource, Transform* parent, glm::vec3 localPosition,
                                                  std::function<void(IStackable*)> onEndMove, bool isPlayAnimation) {
-    return OnSpendMoney ? OnSpendMoney(resource, parent, localPosition, std::move(onEndMove), isPlayAnimation) : nullptr;
+    return OnSpendMoney ? OnSpendMoney(resource, parent, localPosition, std::move(onEndMove), isPlayAnimation)
+                        : nullptr;
 }
 
 void SlaveBehaviorInstruction::RestoreResources(const std::vector<ResourceCount>& counts, Transform& spawnAt) {
@@ -165,7 +166,9 @@ void SlaveBehaviorInstruction::RestoreResources(const std::vector<ResourceCount>
 
 // --- choices -------------------------------------------------------------------------------
 
-glm::vec3 SlaveBehaviorInstruction::Position() const { return _owner ? _owner->transform().position() : glm::vec3(0.0f); }
+glm::vec3 SlaveBehaviorInstruction::Position() const {
+    return _owner ? _owner->transform().position() : glm::vec3(0.0f);
+}
 
 bool SlaveBehaviorInstruction::IsTarget(const Resource* kind) const {
     return kind && std::find(_targetResources.begin(), _targetResources.end(), kind) != _targetResources.end();
@@ -256,7 +259,8 @@ void SlaveBehaviorInstruction::Unwatch() {
 Routine SlaveBehaviorInstruction::MainLoop() {
     for (;;) {
         _state = SlaveBehaviorState::Searching;
-        if (SlaveTriggerModule* zone = _triggerRef.Get()) zone->OnEnterResource = [this](Resource3D* item) { AddMoney(item); };
+        if (SlaveTriggerModule* zone = _triggerRef.Get())
+            zone->OnEnterResource = [this](Resource3D* item) { AddMoney(item); };
         co_await WaitForSeconds(_slaveSettings.startSearchResourceDelay);
 
         _state = SlaveBehaviorState::Collecting;

@@ -1,4 +1,5 @@
-// What a bot does: collect the nearest farm items until full, carry them to the nearest worker-house storage with room, unload, again.
+// What a bot does: collect the nearest farm items until full, carry them to the nearest worker-house storage with room,
+// unload, again.
 #pragma once
 #include <functional>
 #include <vector>
@@ -24,7 +25,16 @@ class StorableItem;
 class Storage;
 class Transform;
 
-enum class SlaveBehaviorState { Idle, Searching, Collecting, Deciding, WaitingForStorage, WalkingToStorage, Unloading, Stopping };
+enum class SlaveBehaviorState {
+    Idle,
+    Searching,
+    Collecting,
+    Deciding,
+    WaitingForStorage,
+    WalkingToStorage,
+    Unloading,
+    Stopping
+};
 const char* SlaveBehaviorStateName(SlaveBehaviorState state);
 
 // A plain object owned by a bot: its routines run on the owner component, so they end when
@@ -35,10 +45,10 @@ public:
                                                    std::function<void(IStackable*)> onEndMove, bool isPlayAnimation)>;
 
     SlaveBehaviorInstruction() = default;
-    SlaveBehaviorInstruction(SlaveTriggerModule* triggerModule, MoveNMModule* moveModule, SlaveVisualModule* visualModule,
-                             MultiColumnJointStack* stackModule, SlaveSettings settings, Component* owner,
-                             std::vector<SlaveHouse*> slaveHouses, std::vector<Farm*> farms,
-                             std::vector<Resource*> targetResources);
+    SlaveBehaviorInstruction(SlaveTriggerModule* triggerModule, MoveNMModule* moveModule,
+                             SlaveVisualModule* visualModule, MultiColumnJointStack* stackModule,
+                             SlaveSettings settings, Component* owner, std::vector<SlaveHouse*> slaveHouses,
+                             std::vector<Farm*> farms, std::vector<Resource*> targetResources);
     ~SlaveBehaviorInstruction();
     SlaveBehaviorInstruction(const SlaveBehaviorInstruction&) = delete;
     SlaveBehaviorInstruction& operator=(const SlaveBehaviorInstruction&) = delete;

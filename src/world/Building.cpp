@@ -81,9 +81,9 @@ Routine Building::TakeMoneyRoutine() {
         _currentPrice -= c;
         EndMoveMoney();
         for (int k = 0; k < c; ++k) {
-            payer->SpendMoney(resource, baseTakeResource, glm::vec3(0.0f),
-                              [](IStackable* item) { DestroyArrivedItem(item); },
-                              1, true);
+            payer->SpendMoney(
+                resource, baseTakeResource, glm::vec3(0.0f), [](IStackable* item) { DestroyArrivedItem(item); }, 1,
+                true);
         }
     }
     for (; step < plan.FinishStep(); ++step) co_await WaitForFixedUpdate();

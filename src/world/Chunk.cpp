@@ -49,7 +49,8 @@ void Chunk::Init(CanvasController* canvas, PlayerController* player, int number,
         f->OnOpenFarm.Subscribe([this](std::vector<ResourceCount>) { CheckToUnlockSlaves(); });
     }
     for (Building* b : banks)
-        if (auto* bank = dynamic_cast<Bank*>(b)) bank->Init(player, canvas ? canvas->BankUpgradeScreen() : nullptr, this);
+        if (auto* bank = dynamic_cast<Bank*>(b))
+            bank->Init(player, canvas ? canvas->BankUpgradeScreen() : nullptr, this);
     // Locked: the room's workers serve the room alone; otherwise every room's farms and houses.
     std::vector<Farm*> servedFarms;
     std::vector<SlaveHouse*> servedHouses;

@@ -3,6 +3,7 @@
 #include "persistence/SaveSchema.h"
 
 const SaveSchema& ChunkData::RecordSchema() {
-    static const SaveSchema schema = SaveSchema::Record<ChunkData>("ChunkData").Member<&ChunkData::isActive>("isActive");
+    static const SaveSchema schema =
+        SaveSchema::Record<ChunkData>("ChunkData").Member<&ChunkData::isActive>("isActive");
     return schema;
 }

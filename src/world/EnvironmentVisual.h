@@ -18,7 +18,8 @@ public:
     void LoadConfig() override {
         ProjectGameSettings* settings = ProjectServerInterface::GetGameSettings();
         if (!settings) return;
-        if (const QVGameSettings::GameSettings::PriceSection* section = PriceSectionOf(*settings)) section->ApplyTo(UpgradeSettings);
+        if (const QVGameSettings::GameSettings::PriceSection* section = PriceSectionOf(*settings))
+            section->ApplyTo(UpgradeSettings);
     }
     std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
 

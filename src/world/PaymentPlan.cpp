@@ -8,10 +8,8 @@ PaymentPlan PaymentPlan::Make(int units, float minSpendTime, float maxSpendTime,
     plan.fixedStep = fixedStep;
     if (units <= 0) return plan;
     // Single precision throughout, so the step counts match the tuned values exactly.
-    if (units <= 30)
-        plan.totalTime = minSpendTime + (maxSpendTime - minSpendTime) * static_cast<float>(units) / 30.0f;
-    else
-        plan.totalTime = maxSpendTime;
+    if (units <= 30) plan.totalTime = minSpendTime + (maxSpendTime - minSpendTime) * static_cast<float>(units) / 30.0f;
+    else plan.totalTime = maxSpendTime;
     plan.unitDelay = plan.totalTime / static_cast<float>(units);
     int perStep = 1;
     if (plan.unitDelay > 0.0f) {

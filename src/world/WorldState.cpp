@@ -26,7 +26,9 @@ nlohmann::json WorldState::Rooms(const std::vector<Chunk*>& chunks) {
         nlohmann::json names = nlohmann::json::array();
         for (const Building* b : c->AllBuildings())
             if (b) names.push_back(b->gameObject().name);
-        out.push_back({{"name", c->gameObject().name}, {"number", c->Number()}, {"unlocked", c->IsActive()},
+        out.push_back({{"name", c->gameObject().name},
+                       {"number", c->Number()},
+                       {"unlocked", c->IsActive()},
                        {"buildings", names}});
     }
     return out;

@@ -42,7 +42,8 @@ std::string Readable(const char* line) {
     if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
     const std::string mangled = s.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
     return (status == 0 && name ? std::string(name.get()) : mangled) + "  (" + s.substr(0, open) + ")";
 }
 }  // namespace
@@ -69,7 +70,9 @@ void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noe
         return nullptr;
     }
 }
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& tag) noexcept { return operator new(n, a, tag); }
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& tag) noexcept {
+    return operator new(n, a, tag);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

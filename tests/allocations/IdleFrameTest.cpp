@@ -55,19 +55,66 @@ TEST(CountingAllocator, CountsEveryKindOfAllocationOnlyWhileCounting) {
         char bytes[64];
     };
     const std::vector<Case> cases = {
-        {"new", [] { auto* p = new int(1); Escape(p); delete p; }, true},
-        {"array new", [] { auto* p = new char[64]; Escape(p); delete[] p; }, true},
-        {"over-aligned new", [] { auto* p = new Wide; Escape(p); delete p; }, true},
-        {"nothrow new", [] { auto* p = new (std::nothrow) int(1); Escape(p); delete p; }, true},
-        {"ImGui's allocator", [] { void* p = ImGui::MemAlloc(32); Escape(p); ImGui::MemFree(p); }, true},
-        {"a string past its inline buffer", [] { std::string s(100, 'x'); Escape(s.data()); }, true},
-        {"a callback too big to hold inline", [] {
+        {"new",
+         [] {
+             auto* p = new int(1);
+             Escape(p);
+             delete p;
+         },
+         true},
+        {"array new",
+         [] {
+             auto* p = new char[64];
+             Escape(p);
+             delete[] p;
+         },
+         true},
+        {"over-aligned new",
+         [] {
+             auto* p = new Wide;
+             Escape(p);
+             delete p;
+         },
+         true},
+        {"nothrow new",
+         [] {
+             auto* p = new (std::nothrow) int(1);
+             Escape(p);
+             delete p;
+         },
+         true},
+        {"ImGui's allocator",
+         [] {
+             void* p = ImGui::MemAlloc(32);
+             Escape(p);
+             ImGui::MemFree(p);
+         },
+         true},
+        {"a string past its inline buffer",
+         [] {
+             std::string s(100, 'x');
+             Escape(s.data());
+         },
+         true},
+        {"a callback too big to hold inline",
+         [] {
              std::vector<int> big(4, 1);
              std::function<int()> f = [big] { return big[0]; };
              Escape(&f);
-         }, true},
-        {"a short string", [] { std::string s = "short"; Escape(s.data()); }, false},
-        {"arithmetic", [] { volatile int x = 2; x = x * 3; }, false},
+         },
+         true},
+        {"a short string",
+         [] {
+             std::string s = "short";
+             Escape(s.data());
+         },
+         false},
+        {"arithmetic",
+         [] {
+             volatile int x = 2;
+             x = x * 3;
+         },
+         false},
     };
     for (const Case& c : cases) {
         const long n = CountWhile(c.work);
@@ -159,7 +206,8 @@ TEST_F(IdleWorld, ADrawnFrameAllocatesNothing) {
         if (drawn == 1) WithoutAutosave();
         if (drawn == kTapLook || drawn == kPlay) {
             Scene& scene = *Scene::Current();
-            const char* path = drawn == kTapLook ? "Canvas/SelectGenderScreen/Visual/Look0" : "Canvas/SelectGenderScreen/Visual/Select";
+            const char* path = drawn == kTapLook ? "Canvas/SelectGenderScreen/Visual/Look0"
+                                                 : "Canvas/SelectGenderScreen/Visual/Select";
             GameObject* button = scene.Find(path);
             ASSERT_TRUE(button && button->activeInHierarchy()) << path;
             ASSERT_TRUE(button->GetComponent<Button>()->Press()) << path;

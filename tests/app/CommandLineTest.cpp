@@ -70,11 +70,13 @@ TEST(CommandLine, HelpVersionToolsAndBadValues) {
         {"--version", 0, "coinstack "},
         {"--headless --frames 5", 0, ""},
         {"--no-such-option", 2, "no-such-option"},
-        {"foo", 2, "unknown command 'foo'. The tools are 'coinstack settings', 'coinstack save' and 'coinstack sounds'"},
+        {"foo", 2,
+         "unknown command 'foo'. The tools are 'coinstack settings', 'coinstack save' and 'coinstack sounds'"},
         {"--headless --frames -3", 2, "--frames: -3 is out of range; give a whole number of at least 0"},
         {"--width 0", 2, "--width: 0 is out of range; give a whole number from 64 to 8192"},
         {"--height 1e309", 2, "--height: '1e309' is not a whole number; give a whole number from 64 to 8192"},
-        {"--seed 99999999999", 2, "--seed: 99999999999 is out of range; give a whole number from -2147483648 to 2147483647"},
+        {"--seed 99999999999", 2,
+         "--seed: 99999999999 is out of range; give a whole number from -2147483648 to 2147483647"},
     };
     for (const auto& c : cases) {
         const RunResult r = RunGame(c.args);
@@ -161,7 +163,8 @@ TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSo) {
         std::string command;
         const char* needle;
     } cases[] = {
-        {noDisplay + COINSTACK_BINARY + " --frames 2 --data-dir " + folder.string(), "no display to open the window on"},
+        {noDisplay + COINSTACK_BINARY + " --frames 2 --data-dir " + folder.string(),
+         "no display to open the window on"},
         {noDisplay + COINSTACK_SOURCE_DIR + "/scripts/play --frames 2", "scripts/play: no display"},
     };
     for (const auto& c : cases) {

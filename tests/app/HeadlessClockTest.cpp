@@ -19,7 +19,8 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& args) {
-    const std::string cmd = "COINSTACK_QUIET=1 SDL_AUDIODRIVER=dummy " + std::string(COINSTACK_BINARY) + " " + args + " 2>&1";
+    const std::string cmd =
+        "COINSTACK_QUIET=1 SDL_AUDIODRIVER=dummy " + std::string(COINSTACK_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -31,9 +32,8 @@ RunResult RunGame(const std::string& args) {
 class ClockRun : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("coinstack-clock-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("coinstack-clock-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -61,7 +61,8 @@ TEST(HeadlessClock, TakesOnlyRealMomentsInItsOneForm) {
         {"2026-03-04T12:00:00Z", nullptr, "in the form YYYY-MM-DDTHH:MM:SS"},
         {"2026-03-04T12:00:00.5", nullptr, "in the form YYYY-MM-DDTHH:MM:SS"},
         {"+026-03-04T12:00:00", nullptr, "in the form YYYY-MM-DDTHH:MM:SS"},
-        {"2026-02-29T12:00:00", nullptr, "'2026-02-29T12:00:00' is not a real date and time: day 29 is not in 2026-02, which has 28 days"},
+        {"2026-02-29T12:00:00", nullptr,
+         "'2026-02-29T12:00:00' is not a real date and time: day 29 is not in 2026-02, which has 28 days"},
         {"1900-02-29T12:00:00", nullptr, "day 29 is not in 1900-02, which has 28 days"},
         {"2026-04-31T12:00:00", nullptr, "day 31 is not in 2026-04, which has 30 days"},
         {"2026-01-00T12:00:00", nullptr, "day 0 is not in 2026-01"},
@@ -107,8 +108,10 @@ TEST_F(ClockRun, CommandLineRefusesBadClocksWithTheReason) {
         const char* args;
         const char* needle;
     } cases[] = {
-        {"--headless --frames 1 --clock 2026-03-04", "--clock: '2026-03-04' is not a date and time in the form YYYY-MM-DDTHH:MM:SS"},
-        {"--headless --frames 1 --clock 2026-02-30T10:00:00", "--clock: '2026-02-30T10:00:00' is not a real date and time: day 30"},
+        {"--headless --frames 1 --clock 2026-03-04",
+         "--clock: '2026-03-04' is not a date and time in the form YYYY-MM-DDTHH:MM:SS"},
+        {"--headless --frames 1 --clock 2026-02-30T10:00:00",
+         "--clock: '2026-02-30T10:00:00' is not a real date and time: day 30"},
         {"--frames 1 --clock 2026-03-04T12:00:00", "--clock needs --headless"},
     };
     for (const auto& c : cases) {
@@ -122,7 +125,8 @@ TEST_F(ClockRun, CommandLineRefusesBadClocksWithTheReason) {
 
 // The save is stamped on the pinned clock moved on by the frames played: 30 frames, 1 s.
 TEST_F(ClockRun, SavesOfAHeadlessRunAreStampedOnThePinnedClock) {
-    const RunResult run = RunGame("--headless --frames 30 --clock 2026-03-04T12:00:00 --data-dir '" + dir.string() + "'");
+    const RunResult run =
+        RunGame("--headless --frames 30 --clock 2026-03-04T12:00:00 --data-dir '" + dir.string() + "'");
     ASSERT_EQ(run.code, 0) << run.out;
     const RunResult inspect = RunGame("save inspect '" + (dir / "GameData.dat").string() + "'");
     ASSERT_EQ(inspect.code, 0) << inspect.out;

@@ -41,7 +41,10 @@ bool Load(const std::filesystem::path& p, Picture& img) {
 int Changed(const Picture& a, const Picture& b) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-        if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30) ++n;
+        if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+            30)
+            ++n;
     return n;
 }
 
@@ -55,10 +58,14 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<std::vector
             const Picture& p = rows[r][c];
             for (int y = 0; y < th; ++y)
                 for (int x = 0; x < tw; ++x) {
-                    const std::size_t from = (static_cast<std::size_t>(y * 2) * static_cast<std::size_t>(p.w) + static_cast<std::size_t>(x * 2)) * 4;
+                    const std::size_t from = (static_cast<std::size_t>(y * 2) * static_cast<std::size_t>(p.w) +
+                                              static_cast<std::size_t>(x * 2)) *
+                                             4;
                     const int oy = h - 1 - (static_cast<int>(r) * th + y), ox = static_cast<int>(c) * tw + x;
-                    const std::size_t to = (static_cast<std::size_t>(oy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(ox)) * 4;
-                    for (int k = 0; k < 4; ++k) out[to + static_cast<std::size_t>(k)] = p.rgba[from + static_cast<std::size_t>(k)];
+                    const std::size_t to =
+                        (static_cast<std::size_t>(oy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(ox)) * 4;
+                    for (int k = 0; k < 4; ++k)
+                        out[to + static_cast<std::size_t>(k)] = p.rgba[from + static_cast<std::size_t>(k)];
                 }
         }
     std::string error;
@@ -66,7 +73,8 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<std::vector
 }
 
 struct LooksPictures : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("looks_pictures_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("looks_pictures_" + std::to_string(::getpid()));
     std::unique_ptr<GameScenarioHost> host;
     int shot = 0;
 

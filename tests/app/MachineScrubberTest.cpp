@@ -18,7 +18,7 @@ TEST(MachineScrubber, NamesFoldersWherePathsStartAndEnd) {
         {"cannot write /home/ann/games/data/GameData.dat.tmp-1: full", "cannot write <data>/GameData.dat.tmp-1: full"},
         {"/home/ann/games/shot.png and /home/ann/.config", "<cwd>/shot.png and ~/.config"},
         {"'/home/ann/games/data'", "'<data>'"},
-        {"/home/ann/games2/x", "~/games2/x"},         // another folder that only starts alike
+        {"/home/ann/games2/x", "~/games2/x"},  // another folder that only starts alike
         {"/home/annie/x", "/home/annie/x"},
         {"x/home/ann/games/data", "x/home/ann/games/data"},  // a relative path
         {"relative/dir/file", "relative/dir/file"},
@@ -35,7 +35,9 @@ TEST(MachineScrubber, EveryTextOfTheDumpIsScrubbedKeysIncluded) {
         return nlohmann::json::array({{{"text", "Finding data in /srv/build/data"}}, {{"text", "plain"}}});
     });
     ScenarioDump::AddSection("files", [] {
-        return nlohmann::json{{"/srv/build/data/GameData.dat", 12}, {"count", 3}, {"nested", {{"at", "/srv/build/data"}}}};
+        return nlohmann::json{{"/srv/build/data/GameData.dat", 12},
+                              {"count", 3},
+                              {"nested", {{"at", "/srv/build/data"}}}};
     });
     const nlohmann::json j = ScenarioDump::Collect();
     EXPECT_EQ(j["log"][0]["text"], "Finding data in <data>");

@@ -135,7 +135,8 @@ TEST_F(ScenarioDriverTest, UnknownNamesAreBadLines) {
     } cases[] = {
         {"walk-to Nowhere\n", "script test.script:1: walk-to: no object named 'Nowhere'"},
         {"wait 0\ntap Canvas/Missing\n", "script test.script:2: tap: no object at 'Canvas/Missing'"},
-        {"tap Canvas/TestPanel/Visual/Title\n", "script test.script:1: tap: 'Canvas/TestPanel/Visual/Title' has no button"},
+        {"tap Canvas/TestPanel/Visual/Title\n",
+         "script test.script:1: tap: 'Canvas/TestPanel/Visual/Title' has no button"},
     };
     for (const auto& c : cases) {
         const ScenarioScript s = Script(c.text);
@@ -166,7 +167,8 @@ TEST_F(ScenarioDriverTest, ExpectChecksTheDumpMidRun) {
         const char* message;
     } cases[] = {
         {"expect test.clicks = 2", "script test.script:1: expect: test.clicks is 1, expected 2"},
-        {"expect test.nextAd = skipped", "script test.script:1: expect: test.nextAd is \"finished\", expected \"skipped\""},
+        {"expect test.nextAd = skipped",
+         "script test.script:1: expect: test.nextAd is \"finished\", expected \"skipped\""},
         {"expect test.wallet = 5", "script test.script:1: expect: the dump has no 'test.wallet'"},
         {"expect test.player.7 = 5", "script test.script:1: expect: the dump has no 'test.player.7'"},
     };

@@ -135,7 +135,8 @@ TEST_F(Bootstrap, EachNewTierListsTheLowerOnesButOpensEveryBuildingOnce) {
     world.Frames(1);
     Log::Capture log;
     first->FreeUpgrade();
-    EXPECT_EQ(Lines(log, ": building.Open()"), (std::vector<std::string>{"First: building.Open()", "Second: building.Open()"}));
+    EXPECT_EQ(Lines(log, ": building.Open()"),
+              (std::vector<std::string>{"First: building.Open()", "Second: building.Open()"}));
     EXPECT_EQ(Lines(log, "openBuilding.SetActive(true)").size(), 1u) << "only the newly opened building";
     log.Clear();
     second->FreeUpgrade();

@@ -66,7 +66,8 @@ struct SmallWorld {
 
 struct SaveRestore : ::testing::Test {
     ResourceTable resources;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("world_save_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("world_save_" + std::to_string(::getpid()));
     DateTime now = DateTime::FromParts(2026, 3, 4, 12, 0, 0, 0, DateTimeKind::Local);
 
     void SetUp() override {

@@ -34,7 +34,8 @@
 namespace {
 
 struct DefaultWorld : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("content_world_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("content_world_" + std::to_string(::getpid()));
     DateTime now = DateTime::FromParts(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Local);
     std::unique_ptr<GameScenarioHost> host;
     double played = 0.0;
@@ -254,7 +255,8 @@ TEST_F(DefaultWorld, BuyingEveryTierInOrderOpensTheNextAndTheDoorUnlocksRoomOne)
     for (Chunk* room : game()->chunks)
         for (Farm* farm : room->farms) {
             ASSERT_FALSE(farm->_storage->Resources.empty()) << farm->gameObject().Path();
-            EXPECT_EQ(farm->_storage->Resources.front()->GetResource(), farm->generateResourceModules.front()->GeneratingResource());
+            EXPECT_EQ(farm->_storage->Resources.front()->GetResource(),
+                      farm->generateResourceModules.front()->GeneratingResource());
         }
     // The gate in the wall is gone once the door is bought.
     GameObject* gate = host->scene().Find("Room0/Gate");
@@ -365,7 +367,6 @@ TEST_F(DefaultWorld, TheBoughtDoorsGateBurstsIntoRoomOneAndAReloadShowsNoPieces)
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(host->scene().Find("Gate (destroyed)"));
 }
-
 
 TEST_F(DefaultWorld, TheCrateBurstsWhenWalkedIntoAndStandsAgainOnceThePlayerHasGone) {
     StartAndPlay();

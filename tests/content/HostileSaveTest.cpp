@@ -32,7 +32,8 @@ const std::vector<int> kFarmStorage{1001, 2, 1};
 const std::vector<int> kPlayer{1, 1};
 
 struct HostileSave : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("content_hostile_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("content_hostile_" + std::to_string(::getpid()));
     DateTime now = DateTime::FromParts(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Local);
     std::unique_ptr<GameScenarioHost> host;
     std::shared_ptr<GlobalGameData> fresh;
@@ -103,8 +104,7 @@ struct Case {
 
 TEST_F(HostileSave, EachValueLoadsAsSomethingTheGameCanHoldAndEveryAmountIsKept) {
     const Case cases[] = {
-        {"a negative price on the first farm",
-         [](GlobalGameData& g) { At<ObjectData>(g, kFarm)->price = -5; },
+        {"a negative price on the first farm", [](GlobalGameData& g) { At<ObjectData>(g, kFarm)->price = -5; },
          [](HostileSave& t) {
              // Priced from its level again: the farm can be bought, and is offered.
              EXPECT_EQ(t.FirstFarm()->CurrentLevel(), 0);
@@ -116,12 +116,10 @@ TEST_F(HostileSave, EachValueLoadsAsSomethingTheGameCanHoldAndEveryAmountIsKept)
          [](GlobalGameData& g) { At<PlayerData>(g, kPlayer)->resourceCounts[0].countResource = -1000000; },
          [](HostileSave& t) { EXPECT_EQ(t.Player()->GetCount(t.Kind(CurrencyType::Dollar)), 0); },
          "PlayerData.resourceCounts[0].countResource is -1000000, outside 0 to 2147483647; 0 is used"},
-        {"a negative level",
-         [](GlobalGameData& g) { At<ObjectData>(g, kFarm)->level = -3; },
+        {"a negative level", [](GlobalGameData& g) { At<ObjectData>(g, kFarm)->level = -3; },
          [](HostileSave& t) { EXPECT_EQ(t.FirstFarm()->CurrentLevel(), 0); },
          "BuildingData.level is -3, outside 0 to 2147483647; 0 is used"},
-        {"a level no price reaches",
-         [](GlobalGameData& g) { At<ObjectData>(g, kFarm)->level = kMax; },
+        {"a level no price reaches", [](GlobalGameData& g) { At<ObjectData>(g, kFarm)->level = kMax; },
          [](HostileSave& t) {
              Farm* farm = t.FirstFarm();
              EXPECT_EQ(farm->CurrentLevel(), farm->HighestLevel());
@@ -143,14 +141,14 @@ TEST_F(HostileSave, EachValueLoadsAsSomethingTheGameCanHoldAndEveryAmountIsKept)
          nullptr},
         {"a wallet of the most an int can count",
          [](GlobalGameData& g) { At<PlayerData>(g, kPlayer)->resourceCounts[0].countResource = kMax; },
-         [](HostileSave& t) { EXPECT_EQ(t.Player()->GetCount(t.Kind(CurrencyType::Dollar)), kMax); },
-         nullptr},
-        {"negative collected money",
-         [](GlobalGameData& g) { At<PlayerData>(g, kPlayer)->totalCollectedMoney = -1; },
+         [](HostileSave& t) { EXPECT_EQ(t.Player()->GetCount(t.Kind(CurrencyType::Dollar)), kMax); }, nullptr},
+        {"negative collected money", [](GlobalGameData& g) { At<PlayerData>(g, kPlayer)->totalCollectedMoney = -1; },
          [](HostileSave& t) { EXPECT_EQ(t.Player()->TotalCollectedMoneyCount, 0); },
          "PlayerData.totalCollectedMoney is -1, outside 0 to 2147483647; 0 is used"},
         {"an amount of a kind the game does not have",
-         [](GlobalGameData& g) { At<PlayerData>(g, kPlayer)->resourceCounts.push_back({99, 5}); },
+         [](GlobalGameData& g) {
+             At<PlayerData>(g, kPlayer)->resourceCounts.push_back({99, 5});
+         },
          [](HostileSave& t) { EXPECT_EQ(t.Player()->ResourceCounts().size(), 5u); },
          "PlayerData.resourceCounts[5].numberResource is 99, no kind of the resource table; its 5 units are left out"},
         {"a save time past the calendar",
@@ -193,7 +191,8 @@ TEST_F(HostileSave, EachValueLoadsAsSomethingTheGameCanHoldAndEveryAmountIsKept)
         ASSERT_TRUE(written);
         EXPECT_EQ(At<PlayerData>(*written, kPlayer)->resourceCounts[0].countResource, dollars);
         long long savedStored = 0;
-        for (const ResourceData& d : At<StorageData>(*written, kFarmStorage)->resourceCounts) savedStored += d.countResource;
+        for (const ResourceData& d : At<StorageData>(*written, kFarmStorage)->resourceCounts)
+            savedStored += d.countResource;
         EXPECT_EQ(savedStored, stored);
     }
 }

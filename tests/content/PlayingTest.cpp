@@ -60,7 +60,8 @@ bool FloorMarkUnder(GameObject& root, glm::vec3 point) {
 // drawn graphic of their own (a pill's icon and number belong to the pill).
 std::vector<const Graphic*> HudPieces(const Canvas& canvas) {
     auto drawn = [](const Graphic* g) {
-        return g->isActiveAndEnabled() && g->EffectiveAlpha() > 0.01f && g->DrawRect().width > 0 && g->DrawRect().height > 0;
+        return g->isActiveAndEnabled() && g->EffectiveAlpha() > 0.01f && g->DrawRect().width > 0 &&
+               g->DrawRect().height > 0;
     };
     std::vector<const Graphic*> pieces;
     for (const Graphic* g : canvas.gameObject().GetComponentsInChildren<Graphic>()) {
@@ -86,7 +87,8 @@ std::vector<std::string> DrawnLabels(GameObject& root) {
 }
 
 struct Playing : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("content_playing_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("content_playing_" + std::to_string(::getpid()));
     DateTime now = DateTime::FromParts(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Local);
     std::unique_ptr<GameScenarioHost> host;
     double played = 0.0;
@@ -213,7 +215,8 @@ TEST_F(Playing, PaidNotesFlyIntoTheBuildingAndVanishThere) {
     int mostInFlight = 0;
     for (int frame = 0; frame < 60 && farm->CurrentLevel() == 0; ++frame) {
         Seconds(1.0f / 30.0f);
-        mostInFlight = std::max(mostInFlight, static_cast<int>(into->gameObject().GetComponentsInChildren<Resource3D>().size()));
+        mostInFlight =
+            std::max(mostInFlight, static_cast<int>(into->gameObject().GetComponentsInChildren<Resource3D>().size()));
     }
     ASSERT_EQ(farm->CurrentLevel(), 1);
     EXPECT_GE(mostInFlight, 5) << "a stream of notes, not one";
@@ -279,7 +282,8 @@ TEST_F(Playing, TheCarriedPileShowsOneCountAndNoneUnderTheHeadBar) {
     for (int i = 0; i < 4; ++i) player()->AddResource(Kind(CurrencyType::Exchange), StackType::Main, nullptr);
     Seconds(1.0f);
     ASSERT_EQ(stack->GetFilledColumnsCount(), 2) << "dollars and coins";
-    EXPECT_EQ(DrawnLabels(stack->gameObject()), (std::vector<std::string>{"4"})) << "the coins' count: they have a limit";
+    EXPECT_EQ(DrawnLabels(stack->gameObject()), (std::vector<std::string>{"4"}))
+        << "the coins' count: they have a limit";
 
     // A full column's MAX is the one shown.
     while (player()->stackModule->HasPlaceForResource(Kind(CurrencyType::Exchange))) {
@@ -320,14 +324,17 @@ TEST_F(Playing, NoFloorDecorationLooksLikeAPad) {
     for (Chunk* room : host->game()->chunks) {
         std::vector<Flat> flats;
         for (MeshRenderer* r : room->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-            if (r->gameObject().GetComponentInParent<Building>() || !r->sharedMesh || r->sharedMesh->kind != MeshKind::Box) continue;
+            if (r->gameObject().GetComponentInParent<Building>() || !r->sharedMesh ||
+                r->sharedMesh->kind != MeshKind::Box)
+                continue;
             const glm::vec3 p = r->transform().position(), s = r->transform().lossyScale();
             if (p.y > 0.1f || s.y > 0.05f) continue;
             flats.push_back({{p.x, p.z}, {s.x, s.z}, r->gameObject().Path()});
         }
         for (const Flat& outer : flats)
             for (const Flat& inner : flats) {
-                const bool padSized = outer.size.x <= 3.2f && outer.size.y <= 3.2f && inner.size.x >= 0.8f && inner.size.y >= 0.8f;
+                const bool padSized =
+                    outer.size.x <= 3.2f && outer.size.y <= 3.2f && inner.size.x >= 0.8f && inner.size.y >= 0.8f;
                 const bool bordered = glm::length(outer.centre - inner.centre) < 0.05f && inner.size.x < outer.size.x &&
                                       inner.size.y < outer.size.y;
                 EXPECT_FALSE(padSized && bordered) << inner.path << " inside " << outer.path;

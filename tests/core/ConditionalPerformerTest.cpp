@@ -78,7 +78,7 @@ TEST_F(ConditionalPerformerTest, StaysBlockedUntilTheLastBlockerLeaves) {
     Wait(0.25f);
     EXPECT_EQ(allows, 1);
     EXPECT_EQ(log.texts(), (std::vector<std::string>{Line(1, "UpgradeScreen"), Line(2, "CashRain"),
-                                                      Line(1, "UpgradeScreen"), Line(0, "CashRain")}));
+                                                     Line(1, "UpgradeScreen"), Line(0, "CashRain")}));
 }
 
 TEST_F(ConditionalPerformerTest, ABlockerArrivingWithinTheDelayCancelsTheAllow) {

@@ -21,9 +21,16 @@ namespace {
 
 TEST(Extansions, ToFormatStringGroupsDigitsByThrees) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"},         {7, "7"},           {100, "100"},           {999, "999"},
-        {1000, "1 000"},  {1234, "1 234"},    {100000, "100 000"},    {1234567, "1 234 567"},
-        {-1234, "-1 234"}, {9223372036854775807LL, "9 223 372 036 854 775 807"},
+        {0, "0"},
+        {7, "7"},
+        {100, "100"},
+        {999, "999"},
+        {1000, "1 000"},
+        {1234, "1 234"},
+        {100000, "100 000"},
+        {1234567, "1 234 567"},
+        {-1234, "-1 234"},
+        {9223372036854775807LL, "9 223 372 036 854 775 807"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(Extansions::ToFormatString(n), text) << n;
     EXPECT_EQ(Extansions::ToFormatString(-9223372036854775807LL - 1), "-9 223 372 036 854 775 808");
@@ -188,12 +195,9 @@ TEST(Extansions, CheckAndAddComponentAddsOnlyWhenMissing) {
 
 TEST(DebugX, ColorMessageWrapsTheTextInAHexColourTag) {
     const std::pair<glm::vec4, const char*> cases[] = {
-        {{0, 1, 0, 1}, "<color=#00FF00>x</color>"},
-        {{1, 0, 1, 1}, "<color=#FF00FF>x</color>"},
-        {{0, 0, 1, 1}, "<color=#0000FF>x</color>"},
-        {DebugX::DefaultColor, "<color=#7F7F7F>x</color>"},
-        {DebugX::WarningColor, "<color=#FFFF4C>x</color>"},
-        {DebugX::ErrorColor, "<color=#FF6666>x</color>"},
+        {{0, 1, 0, 1}, "<color=#00FF00>x</color>"},         {{1, 0, 1, 1}, "<color=#FF00FF>x</color>"},
+        {{0, 0, 1, 1}, "<color=#0000FF>x</color>"},         {DebugX::DefaultColor, "<color=#7F7F7F>x</color>"},
+        {DebugX::WarningColor, "<color=#FFFF4C>x</color>"}, {DebugX::ErrorColor, "<color=#FF6666>x</color>"},
         {{2, -1, 0.999f, 1}, "<color=#FF00FE>x</color>"},  // out of range clamps, truncates
     };
     for (const auto& [colour, text] : cases) EXPECT_EQ(DebugX::ColorText("x", colour), text);

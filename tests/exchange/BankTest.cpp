@@ -26,7 +26,11 @@ TEST(Bank, RestoredAsBoughtBeforeTheRoomSetItUp) {
 }
 
 TEST(Bank, RewardIsTheScaledRateUpgradePriceAtLeastTheFloor) {
-    struct Case { float multiplier; int ratePrice; int reward; };
+    struct Case {
+        float multiplier;
+        int ratePrice;
+        int reward;
+    };
     const Case cases[] = {{1.5f, 50, 100}, {1.5f, 80, 120}, {1.0f, 100, 100}, {2.0f, 333, 666}};
     for (const Case& c : cases) {
         BankWorld w;
@@ -49,7 +53,10 @@ TEST(Bank, ThePriceFunctionFollowsLaterUpgrades) {
 }
 
 TEST(Bank, PurchasePriceByConfigurationIndex) {
-    struct Case { int index; int price; };
+    struct Case {
+        int index;
+        int price;
+    };
     const Case cases[] = {{0, 400}, {1, 900}, {3, 900}};
     auto& exchanger = Settings().gameplaySettings.upgrades.exchanger;
     exchanger.purchasePriceRoom1 = 400;

@@ -36,9 +36,7 @@ struct BankWorld : world_test::World {
         return bank;
     }
 
-    Chunk* NewRoom(const std::string& name) {
-        return scene.CreateGameObject(name)->AddComponent<Chunk>();
-    }
+    Chunk* NewRoom(const std::string& name) { return scene.CreateGameObject(name)->AddComponent<Chunk>(); }
 
     // The start-up over its two frames, with these rooms.
     GameController* StartUp(std::vector<Chunk*> rooms) {

@@ -37,7 +37,10 @@ std::vector<std::string> InterstitialsSince(std::size_t from) {
 
 TEST(Door, PriceComesFromTheRoomPricesWhenTheIndexIsInRange) {
     Settings().gameplaySettings.upgrades.purchaseRoomPrice = {300, 700};
-    struct Case { int index; int price; };
+    struct Case {
+        int index;
+        int price;
+    };
     const Case cases[] = {{-1, 500}, {0, 300}, {1, 700}, {2, 500}};
     for (const Case& c : cases) {
         DoorWorld w;
@@ -49,7 +52,11 @@ TEST(Door, PriceComesFromTheRoomPricesWhenTheIndexIsInRange) {
 }
 
 TEST(Door, TheOfferShowsOnlyWhenLittleEnoughIsMissing) {
-    struct Case { int wallet; int left; bool offered; };
+    struct Case {
+        int wallet;
+        int left;
+        bool offered;
+    };
     const Case cases[] = {{400, 100, true}, {399, 101, false}, {499, 1, true}, {0, 500, false}};
     for (const Case& c : cases) {
         DoorWorld w;
@@ -85,7 +92,10 @@ TEST(Door, AcceptingTheOfferBuysTheDoorHidesThePanelAndShowsOneInterstitial) {
 }
 
 TEST(Door, APaidPurchaseShowsTheInterstitialOfItsRoomNumber) {
-    struct Case { int number; std::vector<std::string> shown; };
+    struct Case {
+        int number;
+        std::vector<std::string> shown;
+    };
     const Case cases[] = {{1, {"interstitial purchase_door_one"}},
                           {2, {"interstitial purchase_door_two"}},
                           {0, {}},

@@ -21,7 +21,11 @@ TEST(Exchange, ThreeBitcoinAndTwoDogecoinAtSpeedTwo) {
     Log::Capture capture;
     w.Enter();
     // Half a second per unit, Bitcoin first; sampled between the takes.
-    struct Sample { float at; int bitcoin; int doge; };
+    struct Sample {
+        float at;
+        int bitcoin;
+        int doge;
+    };
     const Sample samples[] = {{0.25f, 2, 2}, {0.75f, 1, 2}, {1.25f, 0, 2}, {1.75f, 0, 1}, {2.25f, 0, 0}};
     float now = 0.0f;
     for (const Sample& s : samples) {
@@ -101,10 +105,12 @@ TEST(Exchange, ASecondPlayerColliderDoesNotRestartAndLoseTheAward) {
 }
 
 TEST(ExchangePayout, SplitsIntoAtMostMaxBundlesPlusOne) {
-    struct Case { int count, max, bundles, per, rest; };
+    struct Case {
+        int count, max, bundles, per, rest;
+    };
     const Case cases[] = {
-        {40, 30, 30, 1, 10}, {7, 30, 7, 1, 0}, {1000, 30, 30, 33, 10}, {0, 30, 0, 0, 0}, {-5, 30, 0, 0, 0},
-        {5, 0, 1, 5, 0},
+        {40, 30, 30, 1, 10}, {7, 30, 7, 1, 0},  {1000, 30, 30, 33, 10},
+        {0, 30, 0, 0, 0},    {-5, 30, 0, 0, 0}, {5, 0, 1, 5, 0},
     };
     for (const Case& c : cases) {
         const ExchangePayout p = ExchangePayout::Make(c.count, c.max);
@@ -116,7 +122,12 @@ TEST(ExchangePayout, SplitsIntoAtMostMaxBundlesPlusOne) {
 }
 
 TEST(ExchangePayout, OneBundlePerPhysicsStepAndEveryDollarLands) {
-    struct Case { int award; const char* line; int atOnce; int bundles; };
+    struct Case {
+        int award;
+        const char* line;
+        int atOnce;
+        int bundles;
+    };
     const Case cases[] = {
         {40, "40  =  10  +  1  *  30", 1, 30},
         {7, "7  =  0  +  1  *  7", 0, 7},
@@ -157,7 +168,10 @@ TEST(ExchangeSpeed, GrowsByItsStepAndDescribesItself) {
 
 TEST(ExchangeRates, EachRateGrowsByItsOwnStep) {
     ExchangeWorld w;
-    struct Row { int level; int bitcoin, ethereum, doge; };
+    struct Row {
+        int level;
+        int bitcoin, ethereum, doge;
+    };
     const Row rows[] = {{0, 10, 25, 5}, {1, 12, 30, 6}, {3, 16, 40, 8}};
     int level = 0;
     for (const Row& r : rows) {
@@ -177,8 +191,9 @@ TEST(ExchangeRates, EachRateGrowsByItsOwnStep) {
 
     const auto lines = w.rate->GetUpgradeDescription();
     ASSERT_EQ(lines.size(), 3u);
-    const UpgradeDescription expected[] = {
-        {"EXCHANGE:", "16", "(+2)"}, {"ETHEREUM:", "40", "(+5)"}, {"DOGECOIN:", "8", "(+1)"}};
+    const UpgradeDescription expected[] = {{"EXCHANGE:", "16", "(+2)"},
+                                           {"ETHEREUM:", "40", "(+5)"},
+                                           {"DOGECOIN:", "8", "(+1)"}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i].prefix, expected[i].prefix);
         EXPECT_EQ(lines[i].currentStat, expected[i].currentStat);

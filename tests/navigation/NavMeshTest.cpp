@@ -211,7 +211,8 @@ TEST(NavMeshDebugView, TheKeyShowsTheMeshEdgesAndHidesThemAgain) {
     s.nav.DebugEdges(edges);
     ASSERT_FALSE(edges.empty());
     EXPECT_EQ(renderer->sharedMesh->vertices.size(), edges.size() * 2) << "one ribbon of four corners per edge";
-    for (const glm::vec3& v : renderer->sharedMesh->vertices) EXPECT_FALSE(std::abs(v.x) < 0.9f && std::abs(v.z) < 0.9f);
+    for (const glm::vec3& v : renderer->sharedMesh->vertices)
+        EXPECT_FALSE(std::abs(v.x) < 0.9f && std::abs(v.z) < 0.9f);
     s.driver.Step(1.0f / 30.0f);
     Input::EndFrame();
     Input::InjectKeyPress(Key::F4);

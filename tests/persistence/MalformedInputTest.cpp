@@ -20,7 +20,10 @@ std::string Fixture(const std::string& name) {
 // Small stream builder for hand-made inputs.
 struct Bytes {
     std::string s;
-    Bytes& u8(uint8_t b) { s.push_back(static_cast<char>(b)); return *this; }
+    Bytes& u8(uint8_t b) {
+        s.push_back(static_cast<char>(b));
+        return *this;
+    }
     Bytes& i32(int32_t v) {
         for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
         return *this;
@@ -61,25 +64,28 @@ std::vector<BadCase> BadCases() {
     cases.push_back({"empty", "", "unexpected end of data"});
     cases.push_back({"wrong version", Bytes().u8(0).i32(1).i32(-1).i32(2).i32(0).s, "unsupported format version"});
     cases.push_back({"huge array length", Bytes().header().u8(16).i32(1).i32(0x7FFFFFFF).u8(11).s, "more values"});
-    cases.push_back({"huge primitive array", Bytes().header().u8(15).i32(1).i32(0x7FFFFFF0).u8(8).s, "exceeds the data left"});
+    cases.push_back(
+        {"huge primitive array", Bytes().header().u8(15).i32(1).i32(0x7FFFFFF0).u8(8).s, "exceeds the data left"});
     cases.push_back({"huge string", Bytes().header().u8(6).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x07).s,
                      "unexpected end of data"});
     cases.push_back({"huge member count", Bytes().header().u8(4).i32(1).str("A").i32(0x7FFFFFFF).s, "member count"});
     cases.push_back({"negative length", Bytes().header().u8(16).i32(1).i32(-5).s, "negative array length"});
     cases.push_back({"bad record kind", Bytes().header().u8(42).s, "unexpected record type 42"});
-    cases.push_back({"bad binary type", Bytes().header().u8(4).i32(1).str("A").i32(1).str("m").u8(9).s, "invalid binary type"});
+    cases.push_back(
+        {"bad binary type", Bytes().header().u8(4).i32(1).str("A").i32(1).str("m").u8(9).s, "invalid binary type"});
     cases.push_back({"bad primitive type", Bytes().header().u8(4).i32(1).str("A").i32(1).str("m").u8(0).u8(4).s,
                      "invalid primitive type"});
     cases.push_back({"missing reference",
                      Bytes().header().u8(4).i32(1).str("A").i32(1).str("m").u8(2).u8(9).i32(99).u8(11).s,
                      "reference to missing object id 99"});
     cases.push_back({"missing root", Bytes().header(7).u8(6).i32(1).str("x").u8(11).s, "root object id 7 is missing"});
-    cases.push_back({"duplicate id", Bytes().header().u8(6).i32(1).str("x").u8(6).i32(1).str("y").u8(11).s,
-                     "defined twice"});
+    cases.push_back(
+        {"duplicate id", Bytes().header().u8(6).i32(1).str("x").u8(6).i32(1).str("y").u8(11).s, "defined twice"});
     cases.push_back({"unknown metadata", Bytes().header().u8(1).i32(1).i32(5).u8(11).s, "unknown metadata id 5"});
-    cases.push_back({"unknown library", Bytes().header().u8(5).i32(1).str("A").i32(0).i32(3).u8(11).s, "unknown library id 3"});
-    cases.push_back({"null run too long",
-                     Bytes().header().u8(16).i32(1).i32(2).u8(13).u8(3).u8(11).s, "overruns the array"});
+    cases.push_back(
+        {"unknown library", Bytes().header().u8(5).i32(1).str("A").i32(0).i32(3).u8(11).s, "unknown library id 3"});
+    cases.push_back(
+        {"null run too long", Bytes().header().u8(16).i32(1).i32(2).u8(13).u8(3).u8(11).s, "overruns the array"});
     cases.push_back({"huge rank", Bytes().header().u8(7).i32(1).u8(2).i32(1000).s, "invalid array rank"});
     return cases;
 }

@@ -60,8 +60,12 @@ TEST(RoundTrip, EveryRecordClassKeepsItsValues) {
         int level, price;
     };
     // The exact class comes back, not only a base.
-    const Expect plain[] = {{0, "ObjectData", 1, 2},        {1, "BuildingData", 3, 4},      {2, "BotData", 5, 6},
-                            {3, "SlaveData", 7, 8},         {4, "ExchangerData", 9, 10},    {5, "ExchangeRateData", 11, 12},
+    const Expect plain[] = {{0, "ObjectData", 1, 2},
+                            {1, "BuildingData", 3, 4},
+                            {2, "BotData", 5, 6},
+                            {3, "SlaveData", 7, 8},
+                            {4, "ExchangerData", 9, 10},
+                            {5, "ExchangeRateData", 11, 12},
                             {6, "ResourceGeneratorData", 13, -14}};
     for (const auto& x : plain) {
         auto r = As<ObjectData>(e->Get(x.key));
@@ -125,7 +129,8 @@ TEST(RoundTrip, DictionaryBookkeepingFollowsTheHashTableGrowth) {
     struct Case {
         int count, hashSize;
     };
-    for (Case c : {Case{0, 0}, Case{1, 3}, Case{3, 3}, Case{4, 7}, Case{8, 17}, Case{9, 17}, Case{18, 37}, Case{100, 197}}) {
+    for (Case c :
+         {Case{0, 0}, Case{1, 3}, Case{3, 3}, Case{4, 7}, Case{8, 17}, Case{9, 17}, Case{18, 37}, Case{100, 197}}) {
         DataDictionary d;
         for (int i = 0; i < c.count; ++i) d.Add(i, nullptr);
         EXPECT_EQ(d.HashSize(), c.hashSize) << c.count;
@@ -148,7 +153,8 @@ TEST(RoundTrip, DateTimeCalendarAndBinaryForm) {
     EXPECT_EQ(DateTime::FromBinary(d.ToBinary()), d);
     EXPECT_EQ(d.ToBinary() >> 62, 2u);
     EXPECT_EQ(DateTime(0, DateTimeKind::Unspecified).ToIsoString(), "0001-01-01T00:00:00.0000000");
-    EXPECT_EQ(DateTime::FromParts(2024, 2, 29, 12, 0, 0, 0, DateTimeKind::Utc).ToIsoString(), "2024-02-29T12:00:00.0000000");
+    EXPECT_EQ(DateTime::FromParts(2024, 2, 29, 12, 0, 0, 0, DateTimeKind::Utc).ToIsoString(),
+              "2024-02-29T12:00:00.0000000");
 }
 
 }  // namespace
@@ -160,14 +166,18 @@ namespace {
 TEST(RoundTrip, GenericWriterReproducesOurBytes) {
     std::vector<std::shared_ptr<GlobalGameData>> trees;
     trees.push_back(std::make_shared<GlobalGameData>(DateTime(1, DateTimeKind::Local), nullptr));
-    trees.push_back(std::make_shared<GlobalGameData>(DateTime(2, DateTimeKind::Local), std::make_shared<DataDictionary>()));
+    trees.push_back(
+        std::make_shared<GlobalGameData>(DateTime(2, DateTimeKind::Local), std::make_shared<DataDictionary>()));
     auto top = std::make_shared<DataDictionary>();
     auto shared = std::make_shared<ChunkData>(true);
     for (int e = 0; e < 40; ++e) {
         auto d = std::make_shared<DataDictionary>();
         if (e % 5 == 0) d->Add(0, nullptr);
-        d->Add(1, std::make_shared<PlayerData>(std::vector<ResourceData>{{0, e}}, e, 1, 2, SkinSettings(e, 0, 1), 3, e % 2, true));
-        d->Add(2, std::make_shared<StorageData>(std::vector<ResourceData>(static_cast<size_t>(e % 3), ResourceData(1, 2)), 1, 2, 3));
+        d->Add(1, std::make_shared<PlayerData>(std::vector<ResourceData>{{0, e}}, e, 1, 2, SkinSettings(e, 0, 1), 3,
+                                               e % 2, true));
+        d->Add(2,
+               std::make_shared<StorageData>(std::vector<ResourceData>(static_cast<size_t>(e % 3), ResourceData(1, 2)),
+                                             1, 2, 3));
         d->Add(3, shared);  // one record under several keys is written once
         d->Add(4, std::make_shared<ElectricityShutDownData>(DateTime(e, DateTimeKind::Local), e % 2 == 0));
         d->Add(5, std::make_shared<AudioSettingsData>(true, false, true));

@@ -71,7 +71,8 @@ TEST(SaveSchema, ARecordClassIsSavedByItsTableOnceRegistered) {
     const auto& shown = rendered["data"]["entries"][0]["value"]["entries"][0]["value"];
     std::vector<std::string> names;
     for (const auto& [name, value] : shown.items()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"$class", "when", "items", "look", "on", "count", "nested", "level", "price"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"$class", "when", "items", "look", "on", "count", "nested", "level", "price"}));
     EXPECT_EQ(shown["$class"], "Probe.ProbeData");
 
     // Unknown to the reader until registered.
@@ -110,7 +111,9 @@ TEST(SaveSchema, DeclarationMistakesAreRefused) {
         return SaveSchema::Record<Holder>("Holder").Member<&Holder::items>("items", &SkinSettings::RecordSchema());
     };
     auto noItemSchema = [] { return SaveSchema::Record<Holder>("Holder").Member<&Holder::look>("look"); };
-    auto rangedFlag = [] { return SaveSchema::Record<Holder>("Holder").Member<&Holder::flag>("flag", SaveRange{0, 1, 0}); };
+    auto rangedFlag = [] {
+        return SaveSchema::Record<Holder>("Holder").Member<&Holder::flag>("flag", SaveRange{0, 1, 0});
+    };
     auto baseMemberOnDerived = [] {
         return SaveSchema::Record<StorageData>("StorageData2").Member<&ObjectData::level>("level");
     };
@@ -128,8 +131,8 @@ TEST(SaveSchema, DeclarationMistakesAreRefused) {
 
 TEST(SaveSchema, NumbersOutsideTheirRangeAreReplacedAndNamed) {
     auto storage = std::make_shared<StorageData>(std::vector<ResourceData>{{1, -5}, {2, 7}, {3, -1}}, -2, -3, -9);
-    auto player = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, -1000000}}, 2, 3, 4, SkinSettings(-7, -1, 3),
-                                               -1, false, false);
+    auto player = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, -1000000}}, 2, 3, 4,
+                                               SkinSettings(-7, -1, 3), -1, false, false);
     auto fine = std::make_shared<StorageData>(std::vector<ResourceData>{{1, 0}, {2, 2147483647}}, 0, 0, 0);
     auto cut = std::make_shared<ElectricityShutDownData>();
     cut->ShutDownStartDate = DateTime(DateTime::MaxTicks + 1, DateTimeKind::Local);
@@ -173,8 +176,10 @@ TEST(SaveSchema, NumbersOutsideTheirRangeAreReplacedAndNamed) {
         {"StorageData.price", "StorageData.price is -9, outside 0 to 2147483647; the price of its level is used"},
         {"PlayerData.resourceCounts.countResource",
          "PlayerData.resourceCounts[0].countResource is -1000000, outside 0 to 2147483647; 0 is used"},
-        {"PlayerData.skinSettings.skinNumber", "PlayerData.skinSettings.skinNumber is -7, outside -1 to 2147483647; -1 is used"},
-        {"PlayerData.skinSettings.skinStage", "PlayerData.skinSettings.skinStage is -1, outside 0 to 2147483647; 0 is used"},
+        {"PlayerData.skinSettings.skinNumber",
+         "PlayerData.skinSettings.skinNumber is -7, outside -1 to 2147483647; -1 is used"},
+        {"PlayerData.skinSettings.skinStage",
+         "PlayerData.skinSettings.skinStage is -1, outside 0 to 2147483647; 0 is used"},
         {"PlayerData.totalCollectedMoney", "PlayerData.totalCollectedMoney is -1, outside 0 to 2147483647; 0 is used"},
         {"ElectricityShutDownData.ShutDownStartDate",
          "ElectricityShutDownData.ShutDownStartDate is 3155378976000000000 ticks, past the last day of the calendar; "

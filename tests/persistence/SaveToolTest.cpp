@@ -38,7 +38,8 @@ TEST(SaveTool, InspectPrintsTheGraphAsJson) {
     for (const char* name : {"fresh", "midgame"}) {
         ToolRun r = Tool({"inspect", Fixture(std::string(name) + ".dat").string()});
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(nlohmann::ordered_json::parse(r.out), nlohmann::ordered_json::parse(ReadBytes(Fixture(std::string(name) + ".json"))));
+        EXPECT_EQ(nlohmann::ordered_json::parse(r.out),
+                  nlohmann::ordered_json::parse(ReadBytes(Fixture(std::string(name) + ".json"))));
     }
     ToolRun mid = Tool({"inspect", Fixture("midgame.dat").string()});
     EXPECT_NE(mid.out.find("\"iso\": \"2026-03-04T12:34:56.7890123\""), std::string::npos);
@@ -66,9 +67,10 @@ TEST(SaveTool, InspectMarksWhatTheGameWouldNotTakeAsItIs) {
     auto storage = record(r);
     EXPECT_EQ(storage["capacity"], -3);  // the file's value, with the note of what the game uses
     EXPECT_EQ(storage["price"], -5);
-    EXPECT_EQ(storage["$notes"], nlohmann::ordered_json::array(
-                                     {"StorageData.capacity is -3, outside 0 to 2147483647; 0 is used",
-                                      "StorageData.price is -5, outside 0 to 2147483647; the price of its level is used"}));
+    EXPECT_EQ(storage["$notes"],
+              nlohmann::ordered_json::array(
+                  {"StorageData.capacity is -3, outside 0 to 2147483647; 0 is used",
+                   "StorageData.price is -5, outside 0 to 2147483647; the price of its level is used"}));
     EXPECT_EQ(storage["resourceCounts"]["items"][0]["$notes"][0],
               "StorageData.resourceCounts[0].countResource is -5, outside 0 to 2147483647; 0 is used");
 

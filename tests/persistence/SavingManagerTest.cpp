@@ -227,7 +227,8 @@ TEST_F(SavingManagerTest, ValuesOutOfRangeGetOneWarningPerField) {
     std::vector<std::string> order;
     Probe::onLoad = [&](Probe& p) {
         order.push_back("owner " + std::to_string(p._uniqueID));
-        ReplacedValues::Report("StorageData.level", "StorageData.level of probe " + std::to_string(p._uniqueID) + " is 1");
+        ReplacedValues::Report("StorageData.level",
+                               "StorageData.level of probe " + std::to_string(p._uniqueID) + " is 1");
     };
     Log::Capture log;
     manager->LoadData();

@@ -85,7 +85,9 @@ TEST(Rigidbody, SamePileSameResultWhereverTheObjectsLiveInMemory) {
         std::vector<GameObject*> coins;
         for (int i = 0; i < 30; ++i) {
             spacers.emplace_back(new char[static_cast<std::size_t>(16 + (i * 37 + padding) % 200)]);
-            GameObject* c = s.Box("Coin", {0.05f * static_cast<float>(i % 5), 0.5f + 0.25f * static_cast<float>(i), 0.03f * static_cast<float>(i % 3)},
+            GameObject* c = s.Box("Coin",
+                                  {0.05f * static_cast<float>(i % 5), 0.5f + 0.25f * static_cast<float>(i),
+                                   0.03f * static_cast<float>(i % 3)},
                                   {0.3f, 0.1f, 0.3f});
             c->AddComponent<Rigidbody>();
             coins.push_back(c);

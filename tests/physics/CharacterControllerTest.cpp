@@ -12,7 +12,11 @@ struct Walker : PhysicsScene {
         cc->SetHeight(2);
         cc->SetCenter({0, 1, 0});
         body->transform().SetPosition({0, 0.5f, 0});
-        driver.AddFixedHook([this](float) { if (walking) cc->SimpleMove(speed); }, 10);
+        driver.AddFixedHook(
+            [this](float) {
+                if (walking) cc->SimpleMove(speed);
+            },
+            10);
     }
     bool walking = true;
     glm::vec3 speed{0.0f};
@@ -36,7 +40,8 @@ TEST(CharacterController, ThinWallStopsEvenTheFastestWalk) {
         float speed;
         glm::vec3 dir;
     };
-    for (const Case c : {Case{20, {1, 0, 0}}, Case{20, {0, 0, -1}}, Case{35, {1, 0, 0}}, Case{20, {0.7071f, 0, 0.7071f}}}) {
+    for (const Case c :
+         {Case{20, {1, 0, 0}}, Case{20, {0, 0, -1}}, Case{35, {1, 0, 0}}, Case{20, {0.7071f, 0, 0.7071f}}}) {
         SCOPED_TRACE(c.speed);
         Walker w;
         // 0.1 m thick walls two metres away on every side.

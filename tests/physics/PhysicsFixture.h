@@ -21,7 +21,8 @@ struct PhysicsScene {
     void Steps(int n) {
         for (int i = 0; i < n; ++i) driver.Step(Time::fixedDeltaTime());
     }
-    GameObject* Box(const char* name, glm::vec3 pos, glm::vec3 size, bool trigger = false, const char* tag = "Untagged") {
+    GameObject* Box(const char* name, glm::vec3 pos, glm::vec3 size, bool trigger = false,
+                    const char* tag = "Untagged") {
         GameObject* go = scene.CreateGameObject(name);
         go->tag = tag;
         go->transform().SetPosition(pos);

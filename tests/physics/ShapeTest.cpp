@@ -13,27 +13,40 @@ TEST(Colliders, EachShapeComesToRestOnTheFloorAtItsSize) {
         float restHeight;  // of the object's origin
     };
     const std::vector<Case> cases = {
-        {"box", [](GameObject* g) { g->AddComponent<BoxCollider>()->SetSize({1, 0.4f, 1}); }, 0.2f},
+        {"box",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->SetSize({1, 0.4f, 1});
+         },
+         0.2f},
         {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(0.3f); }, 0.3f},
-        {"capsule", [](GameObject* g) {
+        {"capsule",
+         [](GameObject* g) {
              auto* c = g->AddComponent<CapsuleCollider>();
              c->SetRadius(0.25f);
              c->SetHeight(1.5f);
-         }, 0.75f},
-        {"convex mesh", [](GameObject* g) {
+         },
+         0.75f},
+        {"convex mesh",
+         [](GameObject* g) {
              std::vector<glm::vec3> cube;
-             for (int i = 0; i < 8; ++i) cube.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.25f : -0.25f, i & 4 ? 0.5f : -0.5f});
+             for (int i = 0; i < 8; ++i)
+                 cube.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.25f : -0.25f, i & 4 ? 0.5f : -0.5f});
              g->AddComponent<MeshCollider>()->SetPoints(cube);
-         }, 0.25f},
-        {"offset box", [](GameObject* g) {
+         },
+         0.25f},
+        {"offset box",
+         [](GameObject* g) {
              auto* b = g->AddComponent<BoxCollider>();
              b->SetSize({1, 0.4f, 1});
              b->SetCenter({0, 0.2f, 0});
-         }, 0.0f},
-        {"scaled box", [](GameObject* g) {
+         },
+         0.0f},
+        {"scaled box",
+         [](GameObject* g) {
              g->transform().SetLocalScale(glm::vec3(2));
              g->AddComponent<BoxCollider>()->SetSize({1, 0.4f, 1});
-         }, 0.4f},
+         },
+         0.4f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,7 +58,8 @@ TEST(Colliders, EachShapeComesToRestOnTheFloorAtItsSize) {
         g->AddComponent<Rigidbody>()->SetConstraints(FreezeRotation);
         s.Steps(150);
         EXPECT_NEAR(g->transform().position().y, c.restHeight, 0.03f);
-        EXPECT_TRUE(g->GetComponent<Rigidbody>()->IsSleeping() || glm::length(g->GetComponent<Rigidbody>()->velocity()) < 0.05f);
+        EXPECT_TRUE(g->GetComponent<Rigidbody>()->IsSleeping() ||
+                    glm::length(g->GetComponent<Rigidbody>()->velocity()) < 0.05f);
     }
 }
 

@@ -169,15 +169,17 @@ TEST(WavWriter, WritesAStereo16BitHeaderAndRoundedClampedSamples) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(b.size(), 44u + 12u);
-    auto u32 = [&](std::size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<unsigned>(b[at + 3]) << 24); };
+    auto u32 = [&](std::size_t at) {
+        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<unsigned>(b[at + 3]) << 24);
+    };
     auto s16 = [&](std::size_t at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); };
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(u32(4), 36u + 12u);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(b[22], 2);               // channels
-    EXPECT_EQ(u32(24), 48000u);        // rate
-    EXPECT_EQ(b[34], 16);              // bits
-    EXPECT_EQ(u32(40), 12u);           // data bytes
+    EXPECT_EQ(b[22], 2);         // channels
+    EXPECT_EQ(u32(24), 48000u);  // rate
+    EXPECT_EQ(b[34], 16);        // bits
+    EXPECT_EQ(u32(40), 12u);     // data bytes
     const int expected[] = {0, 32767, -32767, 16384, 32767, -32767};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(s16(44 + 2 * static_cast<std::size_t>(i)), expected[i]) << i;
 

@@ -17,8 +17,8 @@ TEST(Event, MutationDuringARaise) {
     EventHandlerId second = 0, self = 0;
     self = e.Subscribe([&] {
         calls.push_back(1);
-        e.Unsubscribe(self);    // removing itself
-        e.Unsubscribe(second);  // removing a later handler: skipped in this raise
+        e.Unsubscribe(self);               // removing itself
+        e.Unsubscribe(second);             // removing a later handler: skipped in this raise
         e += [&] { calls.push_back(3); };  // added: first called by the next raise
     });
     second = e.Subscribe([&] { calls.push_back(2); });

@@ -45,8 +45,8 @@ TEST(FrameDriver, OrderOfOneFrame) {
                         "frame hook 1", "frame hook 5", "LateUpdate"}));
     t.clear();
     driver.Step(0.02f);
-    EXPECT_EQ(t, (Trace{"FixedUpdate", "physics 0.020000", "fixed tweens", "Update", "routine frame",
-                        "frame hook 1", "frame hook 5", "LateUpdate", "routine end of frame", "OnDestroy"}));
+    EXPECT_EQ(t, (Trace{"FixedUpdate", "physics 0.020000", "fixed tweens", "Update", "routine frame", "frame hook 1",
+                        "frame hook 5", "LateUpdate", "routine end of frame", "OnDestroy"}));
 }
 
 TEST(FrameDriver, FixedStepsPerFrame) {

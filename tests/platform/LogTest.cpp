@@ -43,8 +43,8 @@ TEST(Log, CaptureRecentAndFileHoldPlainText) {
         Debug::LogWarning("w");
         Debug::LogError("<b>e</b>");
         EXPECT_EQ(capture.lines(), (std::vector<LogEntry>{{LogLevel::Info, "ConditionalPerformer::  a"},
-                                                         {LogLevel::Warning, "w"},
-                                                         {LogLevel::Error, "e"}}));
+                                                          {LogLevel::Warning, "w"},
+                                                          {LogLevel::Error, "e"}}));
         const auto recent = Log::Recent();
         ASSERT_GE(recent.size(), 3u);
         EXPECT_EQ(recent.back(), (LogEntry{LogLevel::Error, "e"}));

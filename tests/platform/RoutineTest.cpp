@@ -71,7 +71,8 @@ TEST_F(Routines, StopRules) {
         {"by handle", [](World& f, RoutineHandle h) { f.runner->StopRoutine(h); }},
         {"stop all", [](World& f, RoutineHandle) { f.runner->StopAllRoutines(); }},
         {"deactivate", [](World& f, RoutineHandle) { f.go->SetActive(false); }},
-        {"deactivate parent", [](World& f, RoutineHandle) {
+        {"deactivate parent",
+         [](World& f, RoutineHandle) {
              GameObject* p = f.scene.CreateGameObject("P");
              f.go->transform().SetParent(&p->transform());
              p->SetActive(false);
@@ -149,9 +150,8 @@ TEST_F(Routines, NestedRoutineResumesTheOuterWhenItEnds) {
     runner->StartRoutine(runner->Outer());
     EXPECT_EQ(trace, (Trace{"outer start", "inner start"}));
     driver.Run(2);
-    EXPECT_EQ(trace,
-              (Trace{"outer start", "inner start", "inner end", "outer after inner", "inner start", "inner end",
-                     "outer end"}));
+    EXPECT_EQ(trace, (Trace{"outer start", "inner start", "inner end", "outer after inner", "inner start", "inner end",
+                            "outer end"}));
     EXPECT_EQ(scene.routines().RunningCount(), 0u);
 }
 

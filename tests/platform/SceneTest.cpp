@@ -161,9 +161,9 @@ TEST(Scene, FindByPathOrName) {
         const char* query;
         GameObject* expected;
     };
-    for (const Case& c : {Case{"Canvas/Panel/Button", button}, Case{"Button", button}, Case{"/Canvas", canvas},
-                          Case{"/Panel", nullptr}, Case{"Canvas/Only", otherButton}, Case{"Canvas/Nope", nullptr},
-                          Case{"", nullptr}}) {
+    for (const Case& c :
+         {Case{"Canvas/Panel/Button", button}, Case{"Button", button}, Case{"/Canvas", canvas}, Case{"/Panel", nullptr},
+          Case{"Canvas/Only", otherButton}, Case{"Canvas/Nope", nullptr}, Case{"", nullptr}}) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(scene.Find(c.query), c.expected);
     }

@@ -17,11 +17,9 @@ TEST(Transform, EulerDegreesRoundTripAndAxes) {
         glm::vec3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 0, 1}},   {{0, 90, 0}, {1, 0, 0}},
         {{90, 0, 0}, {0, -1, 0}},  // pitching down by +X
-        {{0, 0, 90}, {0, 0, 1}},
-        {{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}},
+        {{0, 0, 90}, {0, 0, 1}},  {{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}},
     };
     Scene scene;
     Transform& t = scene.CreateGameObject("T")->transform();

@@ -43,13 +43,13 @@ TEST(FlyMoneyModule, EndActionFollowsTheLastNoteSent) {
     std::vector<int> started, arrived;
     int ends = 0;
     int arrivedBeforeEnd = -1;
-    fly.FlyMoneyAnimation(3, &target->transform(), [&](int n) { started.push_back(n); },
-                          [&](int n) { arrived.push_back(n); },
-                          [&] {
-                              ++ends;
-                              arrivedBeforeEnd = static_cast<int>(arrived.size());
-                          },
-                          *w.player);
+    fly.FlyMoneyAnimation(
+        3, &target->transform(), [&](int n) { started.push_back(n); }, [&](int n) { arrived.push_back(n); },
+        [&] {
+            ++ends;
+            arrivedBeforeEnd = static_cast<int>(arrived.size());
+        },
+        *w.player);
     w.Seconds(3.0f);
     EXPECT_EQ(started, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(arrived.size(), 3u);
@@ -64,7 +64,8 @@ TEST(FlyMoneyModule, NothingIsSentForZero) {
     fly.canvasMoneyVisual = Note();
     GameObject* target = w.scene.CreateGameObject("Counter");
     int ends = 0, starts = 0;
-    fly.FlyMoneyAnimation(0, &target->transform(), [&](int) { ++starts; }, nullptr, [&] { ++ends; }, *w.player);
+    fly.FlyMoneyAnimation(
+        0, &target->transform(), [&](int) { ++starts; }, nullptr, [&] { ++ends; }, *w.player);
     w.Seconds(2.0f);
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(ends, 0);

@@ -43,7 +43,11 @@ struct LooksWorld : PlayerWorld {
         return stage->colorizeObjects.front().renderer->material();
     }
     Material* DyeOption(int lookIndex, int colour) const {
-        return look(lookIndex)->skinStages.front()->colorizeObjects.front().materials[static_cast<std::size_t>(colour)].get();
+        return look(lookIndex)
+            ->skinStages.front()
+            ->colorizeObjects.front()
+            .materials[static_cast<std::size_t>(colour)]
+            .get();
     }
 };
 
@@ -65,7 +69,8 @@ TEST(Looks, ANewPlayerChoosesFirstAndPlayStartsOnlyOnConfirm) {
     // Every look stands on its own display spot; nobody is on the presentation spot yet.
     for (int i = 0; i < w.skins()->SkinsCount(); ++i) {
         EXPECT_TRUE(w.look(i)->gameObject().activeSelf());
-        EXPECT_EQ(w.look(i)->transform().position(), w.skins()->skinsPositions[static_cast<std::size_t>(i)]->position());
+        EXPECT_EQ(w.look(i)->transform().position(),
+                  w.skins()->skinsPositions[static_cast<std::size_t>(i)]->position());
     }
     int firstSelect = 0;
     w.player->OnFirstSelectSkin.Subscribe([&] { ++firstSelect; });
@@ -154,7 +159,8 @@ TEST(Looks, ASavedLookOrColourTheWorldDoesNotHaveIsChosenAgain) {
         bool selects;
         int colourAfter;
     };
-    for (const Case& c : {Case{4, 0, true, 0}, Case{99, 1, true, 1}, Case{-5, 0, true, 0}, Case{1, 3, false, 0}, Case{1, -1, false, 0}}) {
+    for (const Case& c : {Case{4, 0, true, 0}, Case{99, 1, true, 1}, Case{-5, 0, true, 0}, Case{1, 3, false, 0},
+                          Case{1, -1, false, 0}}) {
         LooksWorld w;
         w.LoadWithLook(c.skin, c.colour);
         EXPECT_EQ(w.startedSelect, c.selects ? 1 : 0) << "look " << c.skin;

@@ -13,8 +13,8 @@ std::string CounterText(MoneyDisplay* display, int i) {
 
 TEST(MoneyModule, SavedWalletShowsDollarsFirstAndOnlyHeldKinds) {
     PlayerWorld w(false);
-    auto record = std::make_shared<PlayerData>(
-        std::vector<ResourceData>{{0, 0}, {1, 12}, {2, 0}, {3, 0}, {4, 0}}, 0, 0, 0, SkinSettings(0, 0, 0), 0, false, false);
+    auto record = std::make_shared<PlayerData>(std::vector<ResourceData>{{0, 0}, {1, 12}, {2, 0}, {3, 0}, {4, 0}}, 0, 0,
+                                               0, SkinSettings(0, 0, 0), 0, false, false);
     w.player->SetData(record);
     w.stack()->SetData(nullptr);
     w.move()->SetData(nullptr);

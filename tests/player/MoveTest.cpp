@@ -128,7 +128,8 @@ float Lean(PlayerWorld& w) {
         if (!column || c->ItemsCount() > column->ItemsCount()) column = c;
     if (!column || column->Items.empty()) return 0.0f;
     const glm::vec3 base = column->BaseSlot()->position->position();
-    const glm::vec3 top = column->Items[static_cast<std::size_t>(column->VisibleItemsCount() - 1)]->GetTransform().position();
+    const glm::vec3 top =
+        column->Items[static_cast<std::size_t>(column->VisibleItemsCount() - 1)]->GetTransform().position();
     const glm::vec3 d = top - base;
     return glm::degrees(std::atan2(glm::length(glm::vec2(d.x, d.z)), d.y));
 }

@@ -54,7 +54,8 @@ TEST(PlayerController, SavedWalletIsRebuiltOnTheStackOnceTheStackLoads) {
     w.move()->SetData(nullptr);
     w.Seconds(1.0f);
     int dollars = 0, crypto = 0;
-    for (JointStackColumn* c : w.stack()->Columns) (c->TargetResources().front() == w.Dollar() ? dollars : crypto) += c->ItemsCount();
+    for (JointStackColumn* c : w.stack()->Columns)
+        (c->TargetResources().front() == w.Dollar() ? dollars : crypto) += c->ItemsCount();
     EXPECT_EQ(dollars, 14);
     EXPECT_EQ(crypto, 5);
     // The wallet came from the record and is not counted twice.
@@ -144,8 +145,8 @@ TEST(PlayerController, SpendingAKindTheStackDoesNotHold) {
     for (const Case c : {Case{0, 0}, Case{2, 1}}) {
         for (int i = 0; i < c.held; ++i) w.player->moneyModule.AddResource(w.Ethereum());
         bool called = false;
-        IStackable* item = w.player->SpendMoney(w.Ethereum(), &w.player->transform(), glm::vec3(0),
-                                                [&](IStackable*) { called = true; }, 1, true);
+        IStackable* item = w.player->SpendMoney(
+            w.Ethereum(), &w.player->transform(), glm::vec3(0), [&](IStackable*) { called = true; }, 1, true);
         EXPECT_EQ(item, nullptr);
         EXPECT_FALSE(called);
         EXPECT_EQ(w.player->GetCount(w.Ethereum()), c.after);

@@ -81,7 +81,8 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver, const Options&
     systems->hooks.push_back(driver.AddFixedHook([world](float dt) { world->Step(dt); }, 0));
     if (o.tweenHooks) {
         systems->hooks.push_back(driver.AddFixedHook([](float dt) { TweenEngine::UpdateFixed(dt); }, 10));
-        systems->hooks.push_back(driver.AddFrameHook([](float dt, float udt) { TweenEngine::UpdateFrame(dt, udt); }, 10));
+        systems->hooks.push_back(
+            driver.AddFrameHook([](float dt, float udt) { TweenEngine::UpdateFrame(dt, udt); }, 10));
     }
     ListResources::ResetInstance();
     systems->table = ListResources::CreateDefault();
@@ -106,7 +107,8 @@ inline PlayerController* Build(Scene& scene, FrameDriver& driver, const Options&
     for (int i = 0; i < 6; ++i) {
         const float x = (i % 2 ? 1.0f : -1.0f) * 7.0f, z = -10.0f + 5.0f * static_cast<float>(i);
         Prop(scene, "Rack", MeshKind::Box, {x, 0.7f, z}, {1.6f, 1.4f, 1.0f}, Hex(0x6C8CD5));
-        Prop(scene, "Screen", MeshKind::Box, {x, 0.9f, z + (i % 2 ? -0.51f : 0.51f)}, {1.1f, 0.4f, 0.02f}, Hex(0x7CF2C2));
+        Prop(scene, "Screen", MeshKind::Box, {x, 0.9f, z + (i % 2 ? -0.51f : 0.51f)}, {1.1f, 0.4f, 0.02f},
+             Hex(0x7CF2C2));
     }
     Prop(scene, "Tree", MeshKind::Sphere, {-4, 1.2f, 9}, {1.8f, 1.8f, 1.8f}, Hex(0x6BCB77));
     Prop(scene, "Trunk", MeshKind::Cylinder, {-4, 0.3f, 9}, {0.3f, 0.6f, 0.3f}, Hex(0x9C6B4E));

@@ -29,12 +29,14 @@ struct Breakable {
     MeshDestroy* cutter;
 
     // A unit box scaled by `scale` under a plain root; the cutter sits on the box itself.
-    explicit Breakable(glm::vec3 scale = glm::vec3(1.0f), std::shared_ptr<Mesh> mesh = Mesh::Procedural(MeshKind::Box)) {
+    explicit Breakable(glm::vec3 scale = glm::vec3(1.0f),
+                       std::shared_ptr<Mesh> mesh = Mesh::Procedural(MeshKind::Box)) {
         root = s.scene.CreateGameObject("Room");
         crate = s.scene.CreateGameObject("Crate", &root->transform());
         crate->transform().SetPosition({2, 1, 3});
         crate->transform().SetLocalScale(scale);
-        auto* mr = crate->AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(glm::vec4(0.8f, 0.6f, 0.4f, 1)));
+        auto* mr = crate->AddComponent<MeshRenderer>(std::move(mesh),
+                                                     std::make_shared<Material>(glm::vec4(0.8f, 0.6f, 0.4f, 1)));
         cutter = crate->AddComponent<MeshDestroy>();
         cutter->meshFilter = mr;
         cutter->mass = 10.0f;
@@ -61,7 +63,8 @@ void ExpectConvexAndClosed(const Mesh& m) {
             // Slivers' normals are too rough to judge by.
             if (glm::length(n) < 1e-4f * size * size) continue;
             const glm::vec3 u = glm::normalize(n);
-            for (const glm::vec3& p : m.vertices) ASSERT_LE(glm::dot(p - a, u), 1e-3f * size) << "a vertex in front of a face";
+            for (const glm::vec3& p : m.vertices)
+                ASSERT_LE(glm::dot(p - a, u), 1e-3f * size) << "a vertex in front of a face";
         }
     // A closed surface encloses a volume that does not depend on where the origin is.
     Mesh moved = m;
@@ -89,7 +92,8 @@ TEST(MeshDestroy, CascadesAndPassesBoundThePiecesWhichShareTheWholeMassByVolume)
             // The planes pass through the middle of the box, so the first cut always splits it.
             EXPECT_GE(pieces.size(), 2u);
             EXPECT_NEAR(Sum(pieces, [](ObjectData& p) { return p.Mass(); }), 10.0f, 1e-3f);
-            EXPECT_NEAR(Sum(pieces, [](ObjectData& p) { return p.Volume(); }), 1.0f, 1e-4f) << "in the mesh's own units";
+            EXPECT_NEAR(Sum(pieces, [](ObjectData& p) { return p.Volume(); }), 1.0f, 1e-4f)
+                << "in the mesh's own units";
             for (const auto& p : pieces) {
                 ASSERT_TRUE(p->rigidbody && p->gameObject());
                 EXPECT_NEAR(p->rigidbody->mass(), 10.0f * p->Volume(), 1e-4f);
@@ -237,15 +241,17 @@ TEST(MeshDestroy, ATriangleIsKeptWholeClippedToOneOrSplitInTwo) {
         std::size_t triangles;
         float area;
     };
-    for (const Case c : {Case{"all kept", {1, 0, 0}, {-1, 0, 0}, 1, 2.0f}, Case{"none kept", {1, 0, 0}, {3, 0, 0}, 0, 0.0f},
-                         Case{"one kept", {1, 0, 0}, {1, 0, 0}, 1, 0.5f}, Case{"two kept", {-1, 0, 0}, {1, 0, 0}, 2, 1.5f}}) {
+    for (const Case c :
+         {Case{"all kept", {1, 0, 0}, {-1, 0, 0}, 1, 2.0f}, Case{"none kept", {1, 0, 0}, {3, 0, 0}, 0, 0.0f},
+          Case{"one kept", {1, 0, 0}, {1, 0, 0}, 1, 0.5f}, Case{"two kept", {-1, 0, 0}, {1, 0, 0}, 2, 1.5f}}) {
         SCOPED_TRACE(c.what);
         Breakable b;
         PartMesh part = b.cutter->GenerateMesh(tri, Plane(c.normal, c.point), true);
         EXPECT_EQ(part.TriangleCount(), c.triangles);
         float area = 0;
         for (std::size_t i = 0; i + 2 < part.Vertices.size(); i += 3)
-            area += 0.5f * glm::length(glm::cross(part.Vertices[i + 1] - part.Vertices[i], part.Vertices[i + 2] - part.Vertices[i]));
+            area += 0.5f * glm::length(glm::cross(part.Vertices[i + 1] - part.Vertices[i],
+                                                  part.Vertices[i + 2] - part.Vertices[i]));
         EXPECT_NEAR(area, c.area, 1e-4f);
     }
     // Two corners on the kept side: a quad, as two triangles, facing the same way as the source.

@@ -84,7 +84,10 @@ TEST_F(FarmFixture, PastTheItemsOnShowProductionGoesOnAsACount) {
 TEST_F(FarmFixture, ThePowerLineShortensThePeriodLevelByLevel) {
     FarmRig rig = Farm(10.0f, 0.1f, 10);
     rig.farm->FreeUpgrade();
-    struct Row { float period; const char* percent; };
+    struct Row {
+        float period;
+        const char* percent;
+    };
     const Row rows[] = {{10.0f, "100%"}, {9.0f, "111%"}, {8.1f, "123%"}};
     for (int level = 0; level < 3; ++level) {
         if (level > 0) rig.module->FreeUpgrade();

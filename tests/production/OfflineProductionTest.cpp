@@ -49,8 +49,7 @@ TEST_P(OfflineTable, WholePeriodsAwayBecomeItemsUpToTheFreePlaces) {
 INSTANTIATE_TEST_SUITE_P(Spans, OfflineTable,
                          ::testing::Values(
                              // 2 h 0 min 30 s at 10 s per item: 723 periods, capped by 40 places.
-                             OfflineCase{7230.0, 40, 40},
-                             OfflineCase{7230.0, 1000, 723},
+                             OfflineCase{7230.0, 40, 40}, OfflineCase{7230.0, 1000, 723},
                              // Thirty years away at the top of the int range: one step, not a loop.
                              OfflineCase{30.0 * 365 * 86400, 2147483647, 94608000},
                              // Less than one period: nothing.

@@ -89,7 +89,7 @@ TEST_F(StorageFixture, TakingFromTheSecondStorageLeavesTheFirstStoragesPlaceAlon
     houseTray->Initialize();
     TestCoin* travelling = Deliver(farmTray, bitcoin);
     world.Seconds(0.5f);
-    travelling->Take();  // a worker picks it up from the farm
+    travelling->Take();                               // a worker picks it up from the farm
     TestCoin* newcomer = Deliver(farmTray, bitcoin);  // the farm makes another into place 0
     Deliver(houseTray, dogecoin);
     const glm::vec3 at = houseTray->AddResource(travelling);  // delivered to the house, place 1

@@ -30,7 +30,10 @@ TEST(Camera, ScreenRightIsTheTransformsRight) {
     cam->pixelHeight = 960;
     // Looking along +Z from the origin: +X is right, +Y is up on the screen.
     const ScreenCase cases[] = {
-        {{2, 0, 10}, true, false}, {{-2, 0, 10}, false, false}, {{2, 3, 10}, true, true}, {{-2, 3, 10}, false, true},
+        {{2, 0, 10}, true, false},
+        {{-2, 0, 10}, false, false},
+        {{2, 3, 10}, true, true},
+        {{-2, 3, 10}, false, true},
     };
     for (const auto& c : cases) {
         const glm::vec3 p = cam->WorldToScreenPoint(c.world + glm::vec3(0, -0.01f, 0));

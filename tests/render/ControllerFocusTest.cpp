@@ -85,12 +85,10 @@ TEST(GameControllers, TheStickReadsUpAsUpWithADeadZoneAndAFullPushOfOne) {
         glm::vec2 expected;
     };
     const Case cases[] = {
-        {0, 0, {0, 0}},
-        {3000, -3000, {0, 0}},           // inside the dead zone
-        {0, -32768, {0, 1}},             // pushed away from you: up
-        {32767, 0, {1, 0}},
-        {32767, 32767, {0.7071f, -0.7071f}},  // a corner is still a push of one
-        {0, 19660, {0, -0.5f}},          // 0.6 of the way: half the walk past the dead zone
+        {0, 0, {0, 0}},         {3000, -3000, {0, 0}},                // inside the dead zone
+        {0, -32768, {0, 1}},                                          // pushed away from you: up
+        {32767, 0, {1, 0}},     {32767, 32767, {0.7071f, -0.7071f}},  // a corner is still a push of one
+        {0, 19660, {0, -0.5f}},  // 0.6 of the way: half the walk past the dead zone
     };
     for (const Case& c : cases) {
         const glm::vec2 v = GameControllers::StickFromRaw(c.x, c.y);

@@ -58,21 +58,30 @@ TEST(DrawList, KeepsWhatTheViewOrItsShadowCanSee) {
         {"behind the camera", {0, 0.5f, -20}, nullptr, Expect::Left},
         {"far to the side", {200, 0.5f, 10}, nullptr, Expect::Left},
         {"above the view, its shadow on the floor in view", {0, 12, 10}, nullptr, Expect::ShadowOnly},
-        {"above the view, casting no shadow", {0, 12, 10}, [](DrawListScene&, MeshRenderer& mr) { mr.castShadows = false; },
+        {"above the view, casting no shadow",
+         {0, 12, 10},
+         [](DrawListScene&, MeshRenderer& mr) { mr.castShadows = false; },
          Expect::Left},
-        {"in view but inactive", {0, 0.5f, 10}, [](DrawListScene&, MeshRenderer& mr) { mr.gameObject().SetActive(false); },
+        {"in view but inactive",
+         {0, 0.5f, 10},
+         [](DrawListScene&, MeshRenderer& mr) { mr.gameObject().SetActive(false); },
          Expect::Left},
-        {"in view under an inactive parent", {0, 0.5f, 10},
+        {"in view under an inactive parent",
+         {0, 0.5f, 10},
          [](DrawListScene& s, MeshRenderer& mr) {
              GameObject* parent = s.scene.CreateGameObject("Parent");
              mr.transform().SetParent(&parent->transform());
              parent->SetActive(false);
          },
          Expect::Left},
-        {"in view, renderer disabled", {0, 0.5f, 10}, [](DrawListScene&, MeshRenderer& mr) { mr.SetEnabled(false); },
+        {"in view, renderer disabled",
+         {0, 0.5f, 10},
+         [](DrawListScene&, MeshRenderer& mr) { mr.SetEnabled(false); },
          Expect::Left},
-        {"in view, fully dissolved", {0, 0.5f, 10},
-         [](DrawListScene&, MeshRenderer& mr) { mr.material()->SetFloat("_Dissolve", 1.0f); }, Expect::Left},
+        {"in view, fully dissolved",
+         {0, 0.5f, 10},
+         [](DrawListScene&, MeshRenderer& mr) { mr.material()->SetFloat("_Dissolve", 1.0f); },
+         Expect::Left},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,11 +35,11 @@ protected:
 
 TEST(FixedJoystickDrag, DirectionFromDragIsClampedAndUpIsPositive) {
     const DragCase cases[] = {
-        {{100, 100}, {0, 0}},     // centre
-        {{150, 100}, {1, 0}},     // right edge
-        {{100, 50}, {0, 1}},      // up on screen is +y
+        {{100, 100}, {0, 0}},      // centre
+        {{150, 100}, {1, 0}},      // right edge
+        {{100, 50}, {0, 1}},       // up on screen is +y
         {{100, 125}, {0, -0.5f}},  // half way down
-        {{300, 100}, {1, 0}},     // beyond the ring clamps to length 1
+        {{300, 100}, {1, 0}},      // beyond the ring clamps to length 1
         {{200, 0}, {0.70710678f, 0.70710678f}},
     };
     for (const auto& c : cases) {

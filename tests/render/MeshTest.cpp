@@ -2,8 +2,8 @@
 #include "platform/Mesh.h"
 
 TEST(Mesh, ProceduralShapesAreClosedOutwardAndUnitSized) {
-    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Capsule, MeshKind::Sphere,
-                              MeshKind::Cone, MeshKind::Coin};
+    const MeshKind kinds[] = {MeshKind::Box,    MeshKind::Cylinder, MeshKind::Capsule,
+                              MeshKind::Sphere, MeshKind::Cone,     MeshKind::Coin};
     for (MeshKind kind : kinds) {
         auto m = Mesh::Build(kind);
         SCOPED_TRACE(Mesh::KindName(kind));

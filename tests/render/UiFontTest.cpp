@@ -9,7 +9,10 @@
 
 TEST(UiFont, CodePointsOfUtf8) {
     EXPECT_EQ(UiFont::CodePoints("A雇"), (std::vector<std::uint32_t>{0x41, 0x96C7}));
-    EXPECT_EQ(UiFont::CodePoints("\xff" "B"), (std::vector<std::uint32_t>{0x42})) << "a stray byte is skipped";
+    EXPECT_EQ(UiFont::CodePoints("\xff"
+                                 "B"),
+              (std::vector<std::uint32_t>{0x42}))
+        << "a stray byte is skipped";
     EXPECT_EQ(UiFont::CodePoints("\xe9\x9b"), (std::vector<std::uint32_t>{})) << "a cut sequence is skipped";
 }
 

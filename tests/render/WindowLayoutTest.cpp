@@ -11,13 +11,13 @@ struct LetterboxCase {
 TEST(WindowLayout, LetterboxKeepsThePortraitAspect) {
     const float aspect = 540.0f / 960.0f;
     const LetterboxCase cases[] = {
-        {540, 960, {0, 0, 540, 960}},      // exact size
-        {1080, 1920, {0, 0, 1080, 1920}},  // same aspect, larger
+        {540, 960, {0, 0, 540, 960}},       // exact size
+        {1080, 1920, {0, 0, 1080, 1920}},   // same aspect, larger
         {1920, 1080, {656, 0, 608, 1080}},  // landscape: bars left and right
-        {540, 1200, {0, 120, 540, 960}},   // taller: bars top and bottom
-        {1000, 960, {230, 0, 540, 960}},   // wider: bars left and right
-        {1, 1, {0, 0, 1, 1}},              // tiny window still has a pixel
-        {0, 960, {0, 0, 0, 0}},            // minimised
+        {540, 1200, {0, 120, 540, 960}},    // taller: bars top and bottom
+        {1000, 960, {230, 0, 540, 960}},    // wider: bars left and right
+        {1, 1, {0, 0, 1, 1}},               // tiny window still has a pixel
+        {0, 960, {0, 0, 0, 0}},             // minimised
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WindowLayout::Letterbox(c.w, c.h, aspect), c.expected) << c.w << "x" << c.h;

@@ -97,7 +97,10 @@ TEST_F(AudioSettingsTest, EachSwitchLetsThroughOnlyItsOwnHalfOfAnEffect) {
     struct Case {
         bool soundsOn, hapticOn, heard, felt;
     };
-    const Case cases[] = {{true, true, true, true}, {false, true, false, true}, {true, false, true, false}, {false, false, false, false}};
+    const Case cases[] = {{true, true, true, true},
+                          {false, true, false, true},
+                          {true, false, true, false},
+                          {false, false, false, false}};
     Load(nullptr);
     Seconds(3.1f);
     for (const Case& c : cases) {

@@ -18,7 +18,10 @@ TEST(NoticeBanner, ShowsALateNoticeOnceForItsTimeEvenWhilePaused) {
     std::string notice;
     int cleared = 0;
     banner->source = [&] { return notice; };
-    banner->clearSource = [&] { ++cleared; notice.clear(); };
+    banner->clearSource = [&] {
+        ++cleared;
+        notice.clear();
+    };
     banner->showSeconds = 2.0f;
 
     driver.Run(3);

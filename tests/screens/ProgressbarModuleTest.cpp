@@ -23,7 +23,9 @@ protected:
 TEST_F(ProgressbarTest, MapsTheRangeOntoTheFill) {
     bar.Init(15, 10, 30);
     EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
-    struct { float v, f; } cases[] = {{10, 0}, {30, 1}, {20, 0.5f}, {5, 0}, {40, 1}};
+    struct {
+        float v, f;
+    } cases[] = {{10, 0}, {30, 1}, {20, 0.5f}, {5, 0}, {40, 1}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(bar.Calculate(c.v), c.f) << c.v;
     EXPECT_FLOAT_EQ(bar.DeCalculate(0.5f), 20);
     EXPECT_FLOAT_EQ(bar.CurrentValue(), 15);
@@ -38,7 +40,8 @@ TEST_F(ProgressbarTest, EqualBoundsGiveAnEmptyOrFullBarInsteadOfNoNumber) {
 TEST_F(ProgressbarTest, FillToTheTopRunsTheEndActionAndForgetsTheReset) {
     bar.Init(0, 0, 10);
     int ends = 0, resets = 0;
-    bar.SetValue(10, 0.5f, Ease::Linear, false, [&] { ++ends; }, [&] { ++resets; });
+    bar.SetValue(
+        10, 0.5f, Ease::Linear, false, [&] { ++ends; }, [&] { ++resets; });
     Seconds(0.25f);
     EXPECT_NEAR(lastValue, 5, 0.5f);
     Seconds(0.3f);
@@ -51,7 +54,8 @@ TEST_F(ProgressbarTest, FillToTheTopRunsTheEndActionAndForgetsTheReset) {
 TEST_F(ProgressbarTest, StoppedFillRunsItsResetAndNeverEnds) {
     bar.Init(0, 0, 10);
     int ends = 0, resets = 0;
-    bar.SetValue(10, 1, Ease::Linear, false, [&] { ++ends; }, [&] { ++resets; });
+    bar.SetValue(
+        10, 1, Ease::Linear, false, [&] { ++ends; }, [&] { ++resets; });
     Seconds(0.5f);
     bar.StopFill();
     EXPECT_EQ(resets, 1);

@@ -9,9 +9,17 @@ TEST(BaseTextCounter, TextFormatGroupsDigitsAndLeadsWithMinus) {
     const struct {
         long long n;
         const char* text;
-    } cases[] = {{0, "0"},          {7, "7"},           {100, "100"},         {1000, "1 000"},
-                 {1234, "1 234"},   {1234567, "1 234 567"}, {1000500, "1 000 500"}, {-1500, "-1 500"},
-                 {-7, "-7"},        {-999, "-999"},     {LLONG_MIN, "-9 223 372 036 854 775 808"}};
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {100, "100"},
+                 {1000, "1 000"},
+                 {1234, "1 234"},
+                 {1234567, "1 234 567"},
+                 {1000500, "1 000 500"},
+                 {-1500, "-1 500"},
+                 {-7, "-7"},
+                 {-999, "-999"},
+                 {LLONG_MIN, "-9 223 372 036 854 775 808"}};
     for (const auto& c : cases) EXPECT_EQ(BaseTextCounter::TextFormat(c.n), c.text) << c.n;
 }
 

@@ -75,11 +75,11 @@ TEST_F(Links, OnlyHttpHttpsAndMailtoAreHandedToThePlatform) {
         const char* url;
         bool allowed;
     };
-    for (const Case& c : {Case{"https://example.org/privacy", true}, Case{"HTTP://example.org", true},
-                          Case{"mailto:a@b.c?subject=x", true}, Case{"file:///etc/passwd", false},
-                          Case{"javascript:alert(1)", false}, Case{"mailto:", false}, Case{"https://", false},
-                          Case{"https://user@example.org", false}, Case{"https://example.org/a b", false},
-                          Case{"example.org", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"https://example.org/privacy", true}, Case{"HTTP://example.org", true},
+          Case{"mailto:a@b.c?subject=x", true}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+          Case{"mailto:", false}, Case{"https://", false}, Case{"https://user@example.org", false},
+          Case{"https://example.org/a b", false}, Case{"example.org", false}, Case{"", false}}) {
         opened.clear();
         std::string error;
         EXPECT_EQ(UrlOpener::Open(c.url, &error), c.allowed) << c.url << ": " << error;

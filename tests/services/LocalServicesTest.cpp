@@ -18,7 +18,8 @@ TEST_F(LocalServices, RewardedVideoGetsTheQueuedAnswersThenTheStandingOne) {
     ads.QueueNextRewardAnswer(VideoResult::FailedNoInternet);
     std::vector<VideoResult> got;
     for (int i = 0; i < 3; ++i) ads.ShowRewardAd("CashRain", [&](VideoResult r) { got.push_back(r); });
-    EXPECT_EQ(got, (std::vector<VideoResult>{VideoResult::Finished, VideoResult::FailedNoInternet, VideoResult::Skipped}));
+    EXPECT_EQ(got,
+              (std::vector<VideoResult>{VideoResult::Finished, VideoResult::FailedNoInternet, VideoResult::Skipped}));
     EXPECT_EQ(ads.Requests().front(), "reward CashRain Finished");
 }
 
@@ -45,7 +46,8 @@ TEST_F(LocalServices, InterstitialsCompleteAtOnceAlsoWithoutACallback) {
     ads.ShowInterstitialAd("rv_cashRain_lose_it", [&] { ++finished; });
     ads.ShowInterstitialAd("latest_level_PC", nullptr);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(ads.Requests(), (std::vector<std::string>{"interstitial rv_cashRain_lose_it", "interstitial latest_level_PC"}));
+    EXPECT_EQ(ads.Requests(),
+              (std::vector<std::string>{"interstitial rv_cashRain_lose_it", "interstitial latest_level_PC"}));
     EXPECT_FALSE(ads.BannerEnabled());
     ads.SetBannerAdsEnabled(true);
     EXPECT_TRUE(ads.BannerEnabled());

@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         Umbrella::Reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = fs::temp_directory_path() / ("coinstack-settings-" + std::string(info->name()) + "-" +
-                                               std::to_string(::getpid()));
+        dataDir = fs::temp_directory_path() /
+                  ("coinstack-settings-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         ProjectGameSettings local;
@@ -90,7 +90,9 @@ TEST_F(RemoteSettings, MalformedDocumentFallsBackToTheCache) {
     EXPECT_TRUE(AnyWarningContains(report, "not a valid document"));
     // The bad document did not replace the good cached one.
     GameSettingsLoadReport again;
-    EXPECT_EQ(ProjectServerInterface::BuildGameSettings(kLocal, "", dataDir.string(), again).gameplaySettings.startingBudget, 321);
+    EXPECT_EQ(ProjectServerInterface::BuildGameSettings(kLocal, "", dataDir.string(), again)
+                  .gameplaySettings.startingBudget,
+              321);
 }
 
 TEST_F(RemoteSettings, ARefusedKeyKeepsTheLastGoodRemoteValue) {
@@ -102,7 +104,8 @@ TEST_F(RemoteSettings, ARefusedKeyKeepsTheLastGoodRemoteValue) {
     ASSERT_EQ(first.remoteSource, "remote");
 
     // The next document gets the budget wrong (beyond any number) and changes the duration.
-    server->Serve(R"({"gameplaySettings": {"startingBudget": 1e309, "rewardVideos": {"cashRain": {"duration": 8000}}}})");
+    server->Serve(
+        R"({"gameplaySettings": {"startingBudget": 1e309, "rewardVideos": {"cashRain": {"duration": 8000}}}})");
     GameSettingsLoadReport report;
     ProjectGameSettings s = Build(url, report);
     EXPECT_EQ(s.gameplaySettings.startingBudget, 321);
@@ -198,8 +201,8 @@ TEST_F(RemoteSettings, ASlowServerIsAbandoned) {
 }
 
 TEST_F(RemoteSettings, OnlyHttpAndHttpsAddressesAreAccepted) {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/settings.json", "settings.json",
-                            "http://", "http://user@127.0.0.1/x", "javascript:alert(1)", "http://a b/"}) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/settings.json", "settings.json", "http://",
+                            "http://user@127.0.0.1/x", "javascript:alert(1)", "http://a b/"}) {
         GameSettingsLoadReport report;
         ProjectGameSettings s = Build(url, report);
         EXPECT_EQ(s.gameplaySettings.startingBudget, localBudget) << url;
@@ -252,13 +255,15 @@ TEST_F(RemoteSettings, LoadInstallsTheSettingsForTheGame) {
 
 TEST_F(RemoteSettings, AMissingOrDamagedLocalFileLeavesTheBuiltInValues) {
     GameSettingsLoadReport report;
-    ProjectGameSettings s = ProjectServerInterface::BuildGameSettings((dataDir / "nope.json").string(), "", dataDir.string(), report);
+    ProjectGameSettings s =
+        ProjectServerInterface::BuildGameSettings((dataDir / "nope.json").string(), "", dataDir.string(), report);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("nope.json"), std::string::npos);
     EXPECT_EQ(s.gameplaySettings.startingBudget, localBudget);
 
     const fs::path damaged = dataDir / "damaged.json";
-    std::ofstream(damaged) << R"({"gameplaySettings": {"startingBudget": 12, "rewardVideos": {"cashRain": {"cooldown": "soon"}}}})";
+    std::ofstream(damaged)
+        << R"({"gameplaySettings": {"startingBudget": 12, "rewardVideos": {"cashRain": {"cooldown": "soon"}}}})";
     GameSettingsLoadReport partial;
     ProjectGameSettings p = ProjectServerInterface::BuildGameSettings(damaged.string(), "", dataDir.string(), partial);
     EXPECT_EQ(p.gameplaySettings.startingBudget, 12);

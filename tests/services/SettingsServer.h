@@ -58,4 +58,3 @@ private:
     int _delayMs = 0;
     std::atomic<bool> _stopping{false};
 };
-

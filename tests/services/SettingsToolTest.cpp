@@ -52,10 +52,12 @@ TEST_F(SettingsTool, ProblemsAreListedWithTheirKeyPath) {
     EXPECT_NE(run.out.find("gameplaySettings.startingBudget: wrong type: expected an integer, found a string"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("gameplaySettings.rewardVideos.extraTrader.Cooldown: unknown key (did you mean \"Cooldown \"?)"),
+    EXPECT_NE(run.out.find(
+                  "gameplaySettings.rewardVideos.extraTrader.Cooldown: unknown key (did you mean \"Cooldown \"?)"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("gameplaySettings.rewardVideos.cashRain.duration: out of range"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("gameplaySettings.rewardVideos.cashRain.duration: out of range"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("3 problems"), std::string::npos) << run.out;
 }
 
@@ -95,12 +97,14 @@ TEST_F(SettingsTool, BadCommandLinesExitWithTwo) {
 TEST_F(SettingsTool, DumpPrintsTheMergedDocument) {
     const std::string cache = Write("settings_cache.json", R"({"gameplaySettings": {"startingBudget": 999}})");
     (void)cache;
-    const ToolRun run = RunTool({"dump", "--data-dir", dir.string(), "--local", COINSTACK_SOURCE_DIR "/assets/settings.json"});
+    const ToolRun run =
+        RunTool({"dump", "--data-dir", dir.string(), "--local", COINSTACK_SOURCE_DIR "/assets/settings.json"});
     ASSERT_EQ(run.code, 0);
     const auto doc = nlohmann::json::parse(run.out);
     EXPECT_EQ(doc["gameplaySettings"]["startingBudget"], 999);
     EXPECT_TRUE(doc["gameplaySettings"]["rewardVideos"]["extraTrader"].contains("Cooldown "));
-    EXPECT_DOUBLE_EQ(doc["gameplaySettings"]["upgrades"]["exchanger"]["UpgradeRatePrice"]["stageIncrease"].get<double>(), 0.05);
+    EXPECT_DOUBLE_EQ(
+        doc["gameplaySettings"]["upgrades"]["exchanger"]["UpgradeRatePrice"]["stageIncrease"].get<double>(), 0.05);
 }
 
 TEST_F(SettingsTool, DumpTakesTheRemoteDocumentFromTheGivenAddress) {

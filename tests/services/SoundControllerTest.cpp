@@ -17,7 +17,9 @@ AudioClipRef Clip(const char* name, float seconds) {
     return std::make_shared<AudioClip>(name, 1, std::vector<float>(static_cast<std::size_t>(seconds * 48000), 0.1f));
 }
 
-AudioLinkRef Link(AudioClipRef clip, float volume = 1.0f) { return std::make_shared<AudioLink>(AudioLink{volume, std::move(clip)}); }
+AudioLinkRef Link(AudioClipRef clip, float volume = 1.0f) {
+    return std::make_shared<AudioLink>(AudioLink{volume, std::move(clip)});
+}
 
 class SoundControllerTest : public ScreensFixture {
 protected:
@@ -156,7 +158,8 @@ TEST_F(SoundControllerTest, AnEmptyPlaylistPlaysNothingAndSchedulesNothing) {
 
 TEST(SoundController, ListsCompareByClipsInOrder) {
     const AudioClipRef a = Clip("a", 0.1f), b = Clip("b", 0.1f);
-    const AudioLinkList ab{Link(a), Link(b)}, abOtherVolumes{Link(a, 0.1f), Link(b, 0.2f)}, ba{Link(b), Link(a)}, just_a{Link(a)};
+    const AudioLinkList ab{Link(a), Link(b)}, abOtherVolumes{Link(a, 0.1f), Link(b, 0.2f)}, ba{Link(b), Link(a)},
+        just_a{Link(a)};
     EXPECT_TRUE(SoundController::CompareAudioLists(&ab, &abOtherVolumes));
     EXPECT_FALSE(SoundController::CompareAudioLists(&ab, &ba));
     EXPECT_FALSE(SoundController::CompareAudioLists(&ab, &just_a));

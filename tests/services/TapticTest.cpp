@@ -132,7 +132,8 @@ TEST(Haptics, ARumbleTakesThePulseAndTheRecordKeepsTheLastOnes) {
         ++rumbles;
         return true;
     });
-    for (std::size_t i = 0; i < Haptics::kRecentCapacity + 5; ++i) Haptics::Play(i % 2 ? HapticFeedback::Success : HapticFeedback::Failure);
+    for (std::size_t i = 0; i < Haptics::kRecentCapacity + 5; ++i)
+        Haptics::Play(i % 2 ? HapticFeedback::Success : HapticFeedback::Failure);
     Haptics::SetRumble(nullptr);
     Haptics::Vibrate();
     const auto recent = Haptics::Recent();

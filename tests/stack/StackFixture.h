@@ -29,7 +29,8 @@ public:
         _pending = std::move(onAnimEnd);
         ++flightsOn;
     }
-    void RemoveFromStackAnimation(Transform& parent, glm::vec3 localPosition, std::function<void()> onAnimEnd) override {
+    void RemoveFromStackAnimation(Transform& parent, glm::vec3 localPosition,
+                                  std::function<void()> onAnimEnd) override {
         gameObject().SetActive(true);
         transform().SetParent(&parent, false);
         transform().SetLocalPosition(localPosition);
@@ -103,5 +104,7 @@ struct StackWorld {
     void Steps(int n) {
         for (int i = 0; i < n; ++i) driver.Step(Time::fixedDeltaTime());
     }
-    std::string CounterText(int column) const { return stack->Columns[static_cast<std::size_t>(column)]->stackCounter->text(); }
+    std::string CounterText(int column) const {
+        return stack->Columns[static_cast<std::size_t>(column)]->stackCounter->text();
+    }
 };

@@ -60,8 +60,8 @@ TEST(Stack, DollarColumnSpendsHiddenUnitsFirstThenTopItemOnShow) {
     GameObject* target = w.scene.CreateGameObject("Bank");
     std::vector<IStackable*> ended;
     auto take = [&] {
-        return w.stack->RemoveItemFromStack(&target->transform(), glm::vec3(0), [&](IStackable* i) { ended.push_back(i); },
-                                            nullptr, true);
+        return w.stack->RemoveItemFromStack(
+            &target->transform(), glm::vec3(0), [&](IStackable* i) { ended.push_back(i); }, nullptr, true);
     };
     for (int i = 0; i < 3; ++i) EXPECT_EQ(take(), nullptr) << "removal " << i + 1;
     EXPECT_EQ(ended, (std::vector<IStackable*>{nullptr, nullptr, nullptr})) << "no flight, told at once";
@@ -91,21 +91,23 @@ TEST(Stack, FilteredRemovalSkipsBackColumnWithOtherKind) {
     // Ethereum went to the front column too (it is first to accept); give the back one its own.
     back->AddItem(w.Item(&w.ethereum), nullptr);
     ASSERT_EQ(w.stack->Columns[1], back);
-    IStackable* got = w.stack->RemoveItemFromStack(nullptr, glm::vec3(0), nullptr,
-                                                   [&](IStackable* i) { return i->GetResource() == &w.bitcoin; }, false);
+    IStackable* got = w.stack->RemoveItemFromStack(
+        nullptr, glm::vec3(0), nullptr, [&](IStackable* i) { return i->GetResource() == &w.bitcoin; }, false);
     EXPECT_EQ(got, b2) << "the topmost matching item of the front column";
     EXPECT_EQ(back->ItemsCount(), 1);
     EXPECT_EQ(front->Items, (std::vector<IStackable*>{b1, e1}));
     EXPECT_EQ(&e1->transform().parent()->gameObject(), &front->Slots[1]->position->gameObject());
 
     Log::Capture log;
-    EXPECT_EQ(w.stack->RemoveItemFromStack(nullptr, glm::vec3(0), nullptr, [](IStackable*) { return false; }, false), nullptr);
+    EXPECT_EQ(w.stack->RemoveItemFromStack(
+                  nullptr, glm::vec3(0), nullptr, [](IStackable*) { return false; }, false),
+              nullptr);
     EXPECT_TRUE(log.Contains("Stack is empty"));
 }
 
 TEST(Stack, AlignColumnsMovesFullerColumnForwardOnlyByTheProportion) {
     struct Case {
-        int a, b;            // items shown by the first and second column, added a first
+        int a, b;  // items shown by the first and second column, added a first
         bool swapped;
     };
     for (const Case c : {Case{2, 3, false}, Case{1, 2, true}, Case{3, 6, true}, Case{2, 2, false}}) {
@@ -130,7 +132,8 @@ TEST(Stack, AlignColumnsMovesFullerColumnForwardOnlyByTheProportion) {
     w.stack->AddItemToStack(w.Item(&w.bitcoin), nullptr);
     w.stack->AddItemToStack(w.Item(&w.ethereum), nullptr);
     ASSERT_EQ(w.stack->Columns[0], btc);
-    w.stack->RemoveItemFromStack(nullptr, glm::vec3(0), nullptr, [&](IStackable* i) { return i->GetResource() == &w.bitcoin; }, false);
+    w.stack->RemoveItemFromStack(
+        nullptr, glm::vec3(0), nullptr, [&](IStackable* i) { return i->GetResource() == &w.bitcoin; }, false);
     EXPECT_EQ(w.stack->Columns[1], btc);
     EXPECT_EQ(w.stack->GetFilledColumnsCount(), 1);
 }

@@ -82,10 +82,8 @@ TEST(StackSway, ColumnSwingsWithinLimitsAndSettlesAfterCarrierStops) {
             worst = std::max(worst, r.MaxAbsAngle());
             if (i < 25) peakStop = std::max(peakStop, r.MaxAbsAngle());
             const bool still = r.MaxAbsAngle() < 0.5f && r.MaxAbsSpeed() < 2.0f;
-            if (!still)
-                settledAt = -1;
-            else if (settledAt < 0)
-                settledAt = i;
+            if (!still) settledAt = -1;
+            else if (settledAt < 0) settledAt = i;
         }
         EXPECT_GT(peakStart, 3.0f) << "starting visibly tips the column back";
         EXPECT_GT(peakStop, 3.0f) << "stopping visibly swings it forward";

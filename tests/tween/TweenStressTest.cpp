@@ -39,64 +39,68 @@ TEST_P(TweenStress, RandomOperationsKeepTheEngineConsistent) {
         const int ops = static_cast<int>(rng() % 6);
         for (int op = 0; op < ops; ++op) {
             switch (rng() % 8) {
-            case 0:
-            case 1: handles.push_back(makeTween()); break;
-            case 2: {
-                Sequence s = Tweens::Sequence();
-                s.Append(makeTween().SetLoops(1)).AppendInterval(pick(0, 0.2f));
-                s.AppendCallback([&, idx = handles.size()] {
-                    ++callbacks;
-                    if (!handles.empty()) handles[(idx * 7) % handles.size()].Kill(chance(50));
-                    if (chance(30)) handles.push_back(makeTween());
-                });
-                if (chance(40)) s.Join(makeTween().SetLoops(1));
-                if (chance(30)) s.Insert(pick(0, 0.3f), makeTween().SetLoops(1));
-                if (chance(30)) s.SetLoops(static_cast<int>(rng() % 3) + 1, chance(50) ? LoopType::Yoyo : LoopType::Restart);
-                handles.push_back(s);
-                break;
-            }
-            case 3: {
-                GameObject* go = scene.CreateGameObject("Mover");
-                objects.push_back(go);
-                Tween move = chance(50) ? DOMove(go->transform(), {pick(-3, 3), 0, pick(-3, 3)}, pick(0, 0.4f))
-                                        : DOLocalJump(go->transform(), {1, 0, 1}, 1, 2, pick(0, 0.4f));
-                move.OnComplete([&] {
-                    ++callbacks;
-                    if (!objects.empty() && chance(30)) {
-                        scene.Destroy(objects.back());
-                        objects.pop_back();
-                    }
-                });
-                handles.push_back(move);
-                if (chance(50)) {
-                    handles.push_back(
-                        Tweens::Sequence().Append(DOScale(go->transform(), pick(0.5f, 2), 0.2f)).AppendCallback([&] { ++callbacks; }));
-                }
-                break;
-            }
-            default: {
-                if (handles.empty()) break;
-                Tween h = handles[rng() % handles.size()];  // a copy: callbacks may grow the list
-                switch (rng() % 6) {
-                case 0: h.Kill(); break;
-                case 1: h.Kill(true); break;
-                case 2: h.Complete(); break;
-                case 3: h.Pause(); break;
-                case 4: h.Play(); break;
-                default: h.Restart(); break;
-                }
-                if (chance(20)) h.ChangeEndValue(pick(-1, 1), pick(0, 0.3f), chance(50));
-                if (chance(10)) {
-                    Sequence outer = Tweens::Sequence();
-                    Sequence inner = Tweens::Sequence().Append(makeTween().SetLoops(1)).AppendCallback([&] {
+                case 0:
+                case 1: handles.push_back(makeTween()); break;
+                case 2: {
+                    Sequence s = Tweens::Sequence();
+                    s.Append(makeTween().SetLoops(1)).AppendInterval(pick(0, 0.2f));
+                    s.AppendCallback([&, idx = handles.size()] {
                         ++callbacks;
-                        if (!handles.empty()) handles.back().Kill();
+                        if (!handles.empty()) handles[(idx * 7) % handles.size()].Kill(chance(50));
+                        if (chance(30)) handles.push_back(makeTween());
                     });
-                    outer.AppendInterval(pick(0, 0.1f)).Append(inner).SetLoops(2, chance(50) ? LoopType::Yoyo : LoopType::Restart);
-                    handles.push_back(outer);
-                    handles.push_back(inner);
+                    if (chance(40)) s.Join(makeTween().SetLoops(1));
+                    if (chance(30)) s.Insert(pick(0, 0.3f), makeTween().SetLoops(1));
+                    if (chance(30))
+                        s.SetLoops(static_cast<int>(rng() % 3) + 1, chance(50) ? LoopType::Yoyo : LoopType::Restart);
+                    handles.push_back(s);
+                    break;
                 }
-            }
+                case 3: {
+                    GameObject* go = scene.CreateGameObject("Mover");
+                    objects.push_back(go);
+                    Tween move = chance(50) ? DOMove(go->transform(), {pick(-3, 3), 0, pick(-3, 3)}, pick(0, 0.4f))
+                                            : DOLocalJump(go->transform(), {1, 0, 1}, 1, 2, pick(0, 0.4f));
+                    move.OnComplete([&] {
+                        ++callbacks;
+                        if (!objects.empty() && chance(30)) {
+                            scene.Destroy(objects.back());
+                            objects.pop_back();
+                        }
+                    });
+                    handles.push_back(move);
+                    if (chance(50)) {
+                        handles.push_back(Tweens::Sequence()
+                                              .Append(DOScale(go->transform(), pick(0.5f, 2), 0.2f))
+                                              .AppendCallback([&] { ++callbacks; }));
+                    }
+                    break;
+                }
+                default: {
+                    if (handles.empty()) break;
+                    Tween h = handles[rng() % handles.size()];  // a copy: callbacks may grow the list
+                    switch (rng() % 6) {
+                        case 0: h.Kill(); break;
+                        case 1: h.Kill(true); break;
+                        case 2: h.Complete(); break;
+                        case 3: h.Pause(); break;
+                        case 4: h.Play(); break;
+                        default: h.Restart(); break;
+                    }
+                    if (chance(20)) h.ChangeEndValue(pick(-1, 1), pick(0, 0.3f), chance(50));
+                    if (chance(10)) {
+                        Sequence outer = Tweens::Sequence();
+                        Sequence inner = Tweens::Sequence().Append(makeTween().SetLoops(1)).AppendCallback([&] {
+                            ++callbacks;
+                            if (!handles.empty()) handles.back().Kill();
+                        });
+                        outer.AppendInterval(pick(0, 0.1f))
+                            .Append(inner)
+                            .SetLoops(2, chance(50) ? LoopType::Yoyo : LoopType::Restart);
+                        handles.push_back(outer);
+                        handles.push_back(inner);
+                    }
+                }
             }
         }
         if (!objects.empty() && chance(5)) {

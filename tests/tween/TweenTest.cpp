@@ -86,16 +86,23 @@ TEST_F(TweenTest, SequenceTimingWithIntervalsJoinsAndInserts) {
     std::vector<std::pair<std::string, float>> hits;
     float now = 0;
     Sequence s = Tweens::Sequence();
-    s.Append(FloatTween(a, 1, 1).SetEase(Ease::Linear))           // [0, 1]
-        .Join(FloatTween(b, 1, 0.5f).SetEase(Ease::Linear))       // [0, 0.5]
-        .AppendInterval(0.5f)                                     // gap to 1.5
-        .AppendCallback([&] { hits.push_back({"after interval", now}); })
+    s.Append(FloatTween(a, 1, 1).SetEase(Ease::Linear))      // [0, 1]
+        .Join(FloatTween(b, 1, 0.5f).SetEase(Ease::Linear))  // [0, 0.5]
+        .AppendInterval(0.5f)                                // gap to 1.5
+        .AppendCallback([&] {
+            hits.push_back({"after interval", now});
+        })
         .Insert(0.25f, FloatTween(c, 2, 0.5f).SetEase(Ease::Linear))  // [0.25, 0.75]
-        .InsertCallback(0.75f, [&] { hits.push_back({"inserted", now}); });
+        .InsertCallback(0.75f, [&] {
+            hits.push_back({"inserted", now});
+        });
     s.OnComplete([&] { hits.push_back({"complete", now}); });
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     const float dt = 0.125f;
-    auto step = [&] { now += dt; Step(dt); };
+    auto step = [&] {
+        now += dt;
+        Step(dt);
+    };
     for (int i = 0; i < 4; ++i) step();  // 0.5
     EXPECT_FLOAT_EQ(a, 0.5f);
     EXPECT_FLOAT_EQ(b, 1.0f);
@@ -133,11 +140,11 @@ TEST_F(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
         bool active;
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 1.25f, 0.25f, true},   // second cycle, quarter way
-        {LoopType::Restart, 3, 3.0f, 1.0f, false},    // ends on the end value
-        {LoopType::Yoyo, 2, 1.25f, 0.75f, true},      // coming back
-        {LoopType::Yoyo, 2, 2.0f, 0.0f, false},       // an even yoyo ends at the start
-        {LoopType::Incremental, 3, 2.5f, 2.5f, true}, // each cycle adds the change again
+        {LoopType::Restart, 3, 1.25f, 0.25f, true},    // second cycle, quarter way
+        {LoopType::Restart, 3, 3.0f, 1.0f, false},     // ends on the end value
+        {LoopType::Yoyo, 2, 1.25f, 0.75f, true},       // coming back
+        {LoopType::Yoyo, 2, 2.0f, 0.0f, false},        // an even yoyo ends at the start
+        {LoopType::Incremental, 3, 2.5f, 2.5f, true},  // each cycle adds the change again
         {LoopType::Restart, -1, 100.25f, 0.25f, true},
     };
     for (const Case& c : cases) {
@@ -290,8 +297,14 @@ TEST_F(TweenTest, EaseValuesFollowTheirFormulas) {
     };
     auto outBounce = [](float x) {
         if (x < 1 / 2.75f) return 7.5625f * x * x;
-        if (x < 2 / 2.75f) { x -= 1.5f / 2.75f; return 7.5625f * x * x + 0.75f; }
-        if (x < 2.5f / 2.75f) { x -= 2.25f / 2.75f; return 7.5625f * x * x + 0.9375f; }
+        if (x < 2 / 2.75f) {
+            x -= 1.5f / 2.75f;
+            return 7.5625f * x * x + 0.75f;
+        }
+        if (x < 2.5f / 2.75f) {
+            x -= 2.25f / 2.75f;
+            return 7.5625f * x * x + 0.9375f;
+        }
         x -= 2.625f / 2.75f;
         return 7.5625f * x * x + 0.984375f;
     };
@@ -396,7 +409,8 @@ TEST_F(TweenTest, RotationTakesTheShortWayAndLookAtFacesThePoint) {
 
     Tweens::KillAll();
     go->transform().SetLocalEulerAngles({0, 0, 0});
-    Tween look = DOLookAt(go->transform(), {10, 0, 0}, 1).SetEase(Ease::Linear).SetAutoKill(false).SetUpdate(UpdateType::Fixed);
+    Tween look =
+        DOLookAt(go->transform(), {10, 0, 0}, 1).SetEase(Ease::Linear).SetAutoKill(false).SetUpdate(UpdateType::Fixed);
     Step(0.5f, 4);  // frame updates do not drive a physics-step tween
     EXPECT_NEAR(go->transform().forward().z, 1.0f, 1e-4f);
     for (int i = 0; i < 50; ++i) TweenEngine::UpdateFixed(0.02f);
@@ -439,7 +453,12 @@ TEST_F(TweenTest, ValueTypeFollowsTheGetterAndLargeCountsStayExact) {
     Tweens::To([&] { return f; }, [&](float x) { f = x; }, 1, 1.0f).SetEase(Ease::Linear);  // int literal end
     long long money = 20000001;
     std::vector<long long> shown;
-    Tweens::To([&] { return money; }, [&](long long m) { money = m; shown.push_back(m); }, 20000100, 1.0f)
+    Tweens::To([&] { return money; },
+               [&](long long m) {
+                   money = m;
+                   shown.push_back(m);
+               },
+               20000100, 1.0f)
         .SetEase(Ease::Linear);
     Step(0.25f);
     EXPECT_FLOAT_EQ(f, 0.25f) << "a float getter makes a float tween";

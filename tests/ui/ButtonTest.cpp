@@ -33,7 +33,10 @@ TEST(Button, HitTestCoversItsRectangleEdgesIncluded) {
     int clicks = 0;
     GameObject* go = ui.AddButton("Ok", &ui.root->transform(), {100, 100, 200, 80}, &clicks);
     Button* b = go->GetComponent<Button>();
-    struct Probe { glm::vec2 p; bool inside; };
+    struct Probe {
+        glm::vec2 p;
+        bool inside;
+    };
     for (const Probe& pr : {Probe{{100, 100}, true}, Probe{{300, 180}, true}, Probe{{200, 140}, true},
                             Probe{{99, 140}, false}, Probe{{200, 181}, false}, Probe{{301, 100}, false}})
         EXPECT_EQ(b->HitTest(pr.p), pr.inside) << pr.p.x << "," << pr.p.y;

@@ -26,14 +26,22 @@ TEST_P(RectTransformLayout, ComputesRectInsideParent) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RectTransformLayout,
     ::testing::Values(
-        LayoutCase{"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {250, 575, 100, 50}},
-        LayoutCase{"centred and offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {260, 555, 100, 50}},
+        LayoutCase{
+            "centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {250, 575, 100, 50}},
+        LayoutCase{
+            "centred and offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {260, 555, 100, 50}},
         LayoutCase{"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 200, 400, 800}},
         LayoutCase{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {110, 220, 380, 760}},
         LayoutCase{"bottom-left corner, pivot at corner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {60, 30}, {105, 205, 60, 30}},
         LayoutCase{"top-right corner, pivot at corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 30}, {440, 970, 60, 30}},
         LayoutCase{"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {100, 900, 400, 100}},
-        LayoutCase{"pivot off centre shifts the box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {300, 550, 100, 50}}));
+        LayoutCase{"pivot off centre shifts the box",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0, 1},
+                   {0, 0},
+                   {100, 50},
+                   {300, 550, 100, 50}}));
 
 TEST(RectTransform, NestedElementsUseTheParentsRectAndTheCanvasScale) {
     Scene scene;

@@ -62,14 +62,16 @@ TEST_P(PriceChain, PricesAndStepsFollowTheFormula) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, PriceChain,
-    ::testing::Values(
-        ChainCase{"period2", PriceSettings(100, 0.25f, 0.0f, 0.05f, 2),
-                  {100, 130, 169, 228, 307, 429, 600, 870},
-                  {0.0f, 0.05f, 0.05f, 0.10f, 0.10f, 0.15f, 0.15f, 0.20f}},
-        ChainCase{"period1", PriceSettings(100, 0.1f, 0.0f, 0.02f, 1), {100, 114, 132, 155, 186, 226},
-                  {0.02f, 0.04f, 0.06f, 0.08f, 0.10f, 0.12f}},
-        // Level 0 is the start price whatever the steps are.
-        ChainCase{"startPriceOnly", PriceSettings(37, 5.0f, 9.0f, 3.0f, 1), {37}, {}}),
+    ::testing::Values(ChainCase{"period2",
+                                PriceSettings(100, 0.25f, 0.0f, 0.05f, 2),
+                                {100, 130, 169, 228, 307, 429, 600, 870},
+                                {0.0f, 0.05f, 0.05f, 0.10f, 0.10f, 0.15f, 0.15f, 0.20f}},
+                      ChainCase{"period1",
+                                PriceSettings(100, 0.1f, 0.0f, 0.02f, 1),
+                                {100, 114, 132, 155, 186, 226},
+                                {0.02f, 0.04f, 0.06f, 0.08f, 0.10f, 0.12f}},
+                      // Level 0 is the start price whatever the steps are.
+                      ChainCase{"startPriceOnly", PriceSettings(37, 5.0f, 9.0f, 3.0f, 1), {37}, {}}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 TEST(PriceChainPeriods, ExtraStepRisesAtTheEndOfEachPeriod) {
@@ -136,7 +138,7 @@ TEST(PriceChainPrecision, HighestPricedLevelIsWhereTheRealChainSaturates) {
         PriceSettings(100, 0.25f, 0.0f, 0.05f, 2),
         PriceSettings(100, 0.1f, 0.0f, 0.02f, 1),  // k = 1: level 0 raises too
         PriceSettings(10, 0.5f, 0.0f, 0.0f, 1000),
-        PriceSettings(1, 0.0f, 0.0f, 0.25f, 3),  // slow: truncation holds it at 1 for a while
+        PriceSettings(1, 0.0f, 0.0f, 0.25f, 3),   // slow: truncation holds it at 1 for a while
         PriceSettings(-50, 1.0f, 1.0f, 0.0f, 1),  // prices running down to the int's bottom
     };
     const int limit = 3000;
@@ -150,13 +152,17 @@ TEST(PriceChainPrecision, HighestPricedLevelIsWhereTheRealChainSaturates) {
         };
         EXPECT_TRUE(saturated(chain[static_cast<std::size_t>(highest)]->PriceNext())) << "case " << c;
         for (int level = 0; level < highest; ++level)
-            ASSERT_FALSE(saturated(chain[static_cast<std::size_t>(level)]->PriceNext())) << "case " << c << " level " << level;
+            ASSERT_FALSE(saturated(chain[static_cast<std::size_t>(level)]->PriceNext()))
+                << "case " << c << " level " << level;
     }
     // Prices that never grow cap nowhere but at the limit; a start price already at the top, at 0.
-    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(50, 0.0f, 0.0f, 0.0f, 1), limit), limit);
-    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(0, 1.0f, 1.0f, 1.0f, 1), limit), limit);
-    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(
-                  PriceSettings(std::numeric_limits<int>::max(), 1.0f, 1.0f, 1.0f, 1), limit),
+    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(50, 0.0f, 0.0f, 0.0f, 1), limit),
+              limit);
+    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(0, 1.0f, 1.0f, 1.0f, 1), limit),
+              limit);
+    EXPECT_EQ(UpgradeStage<UpgradeStageSettings>::HighestPricedLevel(PriceSettings(std::numeric_limits<int>::max(),
+                                                                                   1.0f, 1.0f, 1.0f, 1),
+                                                                     limit),
               0);
 }
 

@@ -12,8 +12,7 @@ namespace {
 using Json = SettingsDocument::Json;
 
 // As the game reads a document: parsed for the tree, then applied.
-std::vector<SettingsProblem> ApplyText(ProjectGameSettings& settings, const std::string& text,
-                                       Json* taken = nullptr) {
+std::vector<SettingsProblem> ApplyText(ProjectGameSettings& settings, const std::string& text, Json* taken = nullptr) {
     Json doc;
     std::vector<SettingsProblem> problems;
     std::string error;
@@ -64,7 +63,8 @@ TEST(SettingsTree, BlankBearingKeysAreBoundWithTheirBlank) {
 TEST(SettingsTree, KeyWithoutItsBlankIsNotAppliedAndIsReported) {
     ProjectGameSettings s = LocalSettings();
     const int local = s.gameplaySettings.rewardVideos.extraTrader.Cooldown;
-    const auto problems = ApplyText(s, R"({"gameplaySettings": {"rewardVideos": {"extraTrader": {"Cooldown": 1000}}}})");
+    const auto problems =
+        ApplyText(s, R"({"gameplaySettings": {"rewardVideos": {"extraTrader": {"Cooldown": 1000}}}})");
     EXPECT_EQ(s.gameplaySettings.rewardVideos.extraTrader.Cooldown, local);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].path, "gameplaySettings.rewardVideos.extraTrader.Cooldown");
@@ -238,19 +238,35 @@ TEST(SettingsTree, ArrayEntriesPastWhatTheWorldUsesAreRefusedWithOneProblem) {
         std::size_t (*size)(const ProjectGameSettings&);
     };
     const std::vector<Case> cases{
-        {{"room"}, R"({"storage": {"startInventory": 7}})", Upgrades::kMaxRooms, "gameplaySettings.upgrades.room",
+        {{"room"},
+         R"({"storage": {"startInventory": 7}})",
+         Upgrades::kMaxRooms,
+         "gameplaySettings.upgrades.room",
          [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room.size(); }},
-        {{"purchaseRoomPrice"}, "7", Upgrades::kMaxDoors, "gameplaySettings.upgrades.purchaseRoomPrice",
+        {{"purchaseRoomPrice"},
+         "7",
+         Upgrades::kMaxDoors,
+         "gameplaySettings.upgrades.purchaseRoomPrice",
          [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.purchaseRoomPrice.size(); }},
-        {{"room", "0", "cryptofarms"}, R"({"purchasePcPrice": 7})", Room::kMaxFarms,
+        {{"room", "0", "cryptofarms"},
+         R"({"purchasePcPrice": 7})",
+         Room::kMaxFarms,
          "gameplaySettings.upgrades.room[0].cryptofarms",
          [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room[0].cryptofarms.size(); }},
-        {{"room", "0", "storage", "PriceNpcUpgrade"}, R"({"startUpgradePrice": 7})", Storage::kMaxWorkers,
+        {{"room", "0", "storage", "PriceNpcUpgrade"},
+         R"({"startUpgradePrice": 7})",
+         Storage::kMaxWorkers,
          "gameplaySettings.upgrades.room[0].storage.PriceNpcUpgrade",
-         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room[0].storage.priceNpcUpgrade.size(); }},
-        {{"room", "0", "storage", "purchaceNpcPrice"}, "7", Storage::kMaxWorkers,
+         [](const ProjectGameSettings& s) {
+             return s.gameplaySettings.upgrades.room[0].storage.priceNpcUpgrade.size();
+         }},
+        {{"room", "0", "storage", "purchaceNpcPrice"},
+         "7",
+         Storage::kMaxWorkers,
          "gameplaySettings.upgrades.room[0].storage.purchaceNpcPrice",
-         [](const ProjectGameSettings& s) { return s.gameplaySettings.upgrades.room[0].storage.purchaceNpcPrice.size(); }},
+         [](const ProjectGameSettings& s) {
+             return s.gameplaySettings.upgrades.room[0].storage.purchaceNpcPrice.size();
+         }},
     };
     for (const Case& c : cases) {
         // "0" in the key list stands for the first entry of an array.
@@ -288,8 +304,10 @@ TEST(SettingsTree, AHostileDocumentCostsWhatASaneOneDoes) {
         {"door prices", upgrades("purchaseRoomPrice", Repeat("1", cap / 2 - 40))},
         {"numbers beyond range", upgrades("purchaseRoomPrice", Repeat("1e309", cap / 6 - 20))},
         {"unknown keys", unknownKeys},
-        {"deep nesting under an unknown key", Wrap({"x"}, std::string(cap / 2 - 10, '[') + std::string(cap / 2 - 10, ']'))},
-        {"deep nesting where rooms belong", upgrades("room", "[" + std::string(cap / 2 - 40, '[') + std::string(cap / 2 - 40, ']') + "]")},
+        {"deep nesting under an unknown key",
+         Wrap({"x"}, std::string(cap / 2 - 10, '[') + std::string(cap / 2 - 10, ']'))},
+        {"deep nesting where rooms belong",
+         upgrades("room", "[" + std::string(cap / 2 - 40, '[') + std::string(cap / 2 - 40, ']') + "]")},
         {"long strings", Wrap({"gameplaySettings", "startingBudget"}, "\"" + std::string(cap - 60, 'x') + "\"")},
     };
     ProjectGameSettings sane = LocalSettings();
@@ -317,7 +335,8 @@ TEST(SettingsTree, TheValuesTakenFormADocumentOfTheirOwn) {
     const auto problems = ApplyText(s, R"({"gameplaySettings": {"startingBudget": 1e309,
         "rewardVideos": {"cashRain": {"duration": 9000, "cooldown": "soon"}, "extraTrader": {"Cooldown": 5}},
         "upgrades": {"purchaseRoomPrice": [100, -1], "room": [{}, {"storage": {"startInventory": 0}},
-                     {"storage": {"startInventory": 33}}, 4]}}})", &taken);
+                     {"storage": {"startInventory": 33}}, 4]}}})",
+                                    &taken);
     EXPECT_EQ(problems.size(), 6u);
     // Refused values are left out; an array keeps its places, a refused entry holding what it kept.
     EXPECT_EQ(taken, Json::parse(fmt::format(R"({{"gameplaySettings": {{
@@ -326,7 +345,8 @@ TEST(SettingsTree, TheValuesTakenFormADocumentOfTheirOwn) {
                                              localPrice)));
 
     // Laid over an older document key by key, arrays by index.
-    Json older = Json::parse(R"({"gameplaySettings": {"startingBudget": 321, "rewardVideos": {"cashRain": {"duration": 1}},
+    Json older =
+        Json::parse(R"({"gameplaySettings": {"startingBudget": 321, "rewardVideos": {"cashRain": {"duration": 1}},
         "upgrades": {"purchaseRoomPrice": [5, 6, 7], "room": [{"storage": {"startInventory": 4}}]}}})");
     SettingsDocument::Merge(older, taken);
     EXPECT_EQ(older, Json::parse(fmt::format(R"({{"gameplaySettings": {{"startingBudget": 321,
@@ -354,10 +374,10 @@ TEST(SettingsTree, LocalValuesMakeTheGamePlayable) {
     EXPECT_LE(g.upgrades.room[0].cryptofarms[0].purchasePcPrice + g.upgrades.exchanger.PurchasePriceForBank(0),
               g.startingBudget);
     // Event cooldowns of one to a few minutes.
-    for (float cooldown : {g.rewardVideos.cashRain.CooldownSeconds(), g.rewardVideos.extraTrader.CooldownSeconds(),
-                           g.rewardVideos.autoExchanger.CooldownSeconds(), g.rewardVideos.miningBoost.CooldownSeconds(),
-                           g.rewardVideos.electricityProblem.CooldownSeconds(),
-                           g.rewardVideos.specialCoinsRoom1.CooldownSeconds()}) {
+    for (float cooldown :
+         {g.rewardVideos.cashRain.CooldownSeconds(), g.rewardVideos.extraTrader.CooldownSeconds(),
+          g.rewardVideos.autoExchanger.CooldownSeconds(), g.rewardVideos.miningBoost.CooldownSeconds(),
+          g.rewardVideos.electricityProblem.CooldownSeconds(), g.rewardVideos.specialCoinsRoom1.CooldownSeconds()}) {
         EXPECT_GE(cooldown, 60.0f);
         EXPECT_LE(cooldown, 300.0f);
     }

@@ -253,10 +253,26 @@ TEST_F(Upgradable, SavedLevelsAndPricesItCannotHaveAreBoundedOnLoading) {
     };
     const Case cases[] = {
         {"a level below 0", -1, 0.5f, {-4, 3}, 0, 3, nullptr},
-        {"a level past what the settings price", -1, 0.5f, {2000000000, 3}, 48, 3,
+        {"a level past what the settings price",
+         -1,
+         0.5f,
+         {2000000000, 3},
+         48,
+         3,
          "ObjectData.level of Farm 1 is 2000000000, beyond its highest level 48; 48 is used"},
-        {"a level past MaxLevel", 3, 0.5f, {7, 3}, 3, 3, "ObjectData.level of Farm 1 is 7, beyond its highest level 3; 3 is used"},
-        {"prices that never grow", -1, 0.0f, {2000000000, 3}, highest, 3,
+        {"a level past MaxLevel",
+         3,
+         0.5f,
+         {7, 3},
+         3,
+         3,
+         "ObjectData.level of Farm 1 is 7, beyond its highest level 3; 3 is used"},
+        {"prices that never grow",
+         -1,
+         0.0f,
+         {2000000000, 3},
+         highest,
+         3,
          "ObjectData.level of Farm 1 is 2000000000, beyond its highest level 1000; 1000 is used"},
         {"the highest level itself", -1, 0.5f, {48, 3}, 48, 3, nullptr},
         // The reader has named the negative price; the owner knows what it should be.
@@ -270,11 +286,14 @@ TEST_F(Upgradable, SavedLevelsAndPricesItCannotHaveAreBoundedOnLoading) {
         Log::Capture log;
         upgradable->SetData(std::make_shared<ObjectData>(c.saved));
         EXPECT_EQ(upgradable->CurrentLevel(), c.level) << c.name;
-        EXPECT_EQ(upgradable->CurrentPrice(), c.price >= 0 ? c.price : upgradable->CurrentStage()->PriceNext()) << c.name;
+        EXPECT_EQ(upgradable->CurrentPrice(), c.price >= 0 ? c.price : upgradable->CurrentStage()->PriceNext())
+            << c.name;
         std::vector<std::string> warnings;
         for (const LogEntry& line : log.lines())
             if (line.level == LogLevel::Warning && line.channel == LogChannel::Notice) warnings.push_back(line.text);
-        if (c.warning) EXPECT_EQ(warnings, std::vector<std::string>{std::string("Saved value out of range: ") + c.warning}) << c.name;
+        if (c.warning)
+            EXPECT_EQ(warnings, std::vector<std::string>{std::string("Saved value out of range: ") + c.warning})
+                << c.name;
         else EXPECT_TRUE(warnings.empty()) << c.name;
     }
 }

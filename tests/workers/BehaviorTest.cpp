@@ -62,8 +62,9 @@ TEST_F(Behaviour, CollectsTheNearestItemsUntilFullThenUnloadsOldestKindFirstAtTh
 
     ASSERT_TRUE(RunUntil([&] { return w->moveModule.MovePoint() != nullptr; }, 2.0f));
     Transform* first = w->moveModule.MovePoint();
-    EXPECT_TRUE(std::any_of(nearItems.begin(), nearItems.end(), [first](Resource3D* i) { return &i->transform() == first; }))
-        << "the first target is an item of the nearer farm";
+    EXPECT_TRUE(std::any_of(nearItems.begin(), nearItems.end(), [first](Resource3D* i) {
+        return &i->transform() == first;
+    })) << "the first target is an item of the nearer farm";
     EXPECT_EQ(Script(w).State(), SlaveBehaviorState::Collecting);
 
     bool alwaysOnMesh = true;
@@ -264,7 +265,7 @@ TEST_F(Behaviour, ItemsInAWorkerHouseOrOnABankTrayAreNotPickedUp) {
     bankTray->SetOwner(bank);
     Storage* loose = Yard::MakeStorage(yard.scene, nullptr, {3, 0.1f, 3}, 10);
     const std::pair<Storage*, ResourceStatus> cases[] = {{house->SlaveStorage(), ResourceStatus::OnSlaveHouse},
-                                                        {bankTray, ResourceStatus::OnBank}};
+                                                         {bankTray, ResourceStatus::OnBank}};
     for (const auto& [storage, status] : cases) {
         auto* item = yard.Bitcoin()->SpawnResource<Resource3D>(storage->transform(), nullptr);
         item->transform().SetLocalPosition(storage->AddResource(item));
@@ -350,5 +351,7 @@ TEST_F(Behaviour, WhatAWorkerCarriesSurvivesTheSaveFile) {
     EXPECT_EQ(counts[0].resource, again.Ethereum());
     EXPECT_EQ(counts[0].count, 4);
     EXPECT_EQ(w2->stackModule->Columns.back()->ItemsCount(), 10) << "on its stack, not only counted";
-    EXPECT_TRUE(RunUntilIn(again, [&] { return Yard::Count(house2->SlaveStorage()) == 10; }, 30.0f)) << "and delivered";
+    EXPECT_TRUE(RunUntilIn(
+        again, [&] { return Yard::Count(house2->SlaveStorage()) == 10; }, 30.0f))
+        << "and delivered";
 }

@@ -138,7 +138,8 @@ TEST_F(Levels, BuyingTheHouseHiresItsFirstWorkerAndMoreUnlockAsFarmsOpen) {
         for (std::size_t opened = 0; opened < c.available.size(); ++opened) {
             house->OnOpenFarm();
             for (std::size_t i = 0; i < workers.size(); ++i)
-                EXPECT_EQ(workers[i]->AvaibleToBuy, c.available[opened][i]) << "farms " << opened + 1 << " worker " << i;
+                EXPECT_EQ(workers[i]->AvaibleToBuy, c.available[opened][i])
+                    << "farms " << opened + 1 << " worker " << i;
         }
         // A later level of the house hires nobody more.
         house->FreeUpgrade();

@@ -1,4 +1,5 @@
-// A headless yard for worker tests: a walkable floor, farms with trays, worker houses and workers, physics and navigation stepped as in the game.
+// A headless yard for worker tests: a walkable floor, farms with trays, worker houses and workers, physics and
+// navigation stepped as in the game.
 #pragma once
 #include <memory>
 #include <string>

@@ -60,19 +60,20 @@ TEST_P(PaymentSchedule, PaysUnitsOnThePhysicsStepScheduleThenBuys) {
     EXPECT_TRUE(farm->IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Payments, PaymentSchedule,
-    ::testing::Values(
-        // 10 units in 0.4 s: one unit every 0.04 s (two physics steps).
-        ScheduleCase{10, 0.1f, 1.0f, Repeat(10, 1, 0.04f), 0.4f},
-        // 100 units in 1 s: fifty steps of two units, one physics step apart.
-        ScheduleCase{100, 0.1f, 1.0f, Repeat(50, 2, 0.02f), 1.0f},
-        // 7 units: the odd unit first, then three steps of two.
-        ScheduleCase{7, 0.05f, 0.3f, [] {
-                         std::vector<float> v{0.0f};
-                         for (float t : Repeat(3, 2, 0.02f, 0.02f)) v.push_back(t);
-                         return v;
-                     }(), 0.08f}));
+INSTANTIATE_TEST_SUITE_P(Payments, PaymentSchedule,
+                         ::testing::Values(
+                             // 10 units in 0.4 s: one unit every 0.04 s (two physics steps).
+                             ScheduleCase{10, 0.1f, 1.0f, Repeat(10, 1, 0.04f), 0.4f},
+                             // 100 units in 1 s: fifty steps of two units, one physics step apart.
+                             ScheduleCase{100, 0.1f, 1.0f, Repeat(50, 2, 0.02f), 1.0f},
+                             // 7 units: the odd unit first, then three steps of two.
+                             ScheduleCase{7, 0.05f, 0.3f,
+                                          [] {
+                                              std::vector<float> v{0.0f};
+                                              for (float t : Repeat(3, 2, 0.02f, 0.02f)) v.push_back(t);
+                                              return v;
+                                          }(),
+                                          0.08f}));
 
 // Every price from 1 to 60 with the default timings (0.1 s to 1 s) on 0.02 s physics steps.
 class PaymentDuration : public BuildingFixture, public ::testing::WithParamInterface<int> {};
@@ -109,7 +110,9 @@ TEST_P(PaymentDuration, FinishesWithinItsTimeAtAnEvenPace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToSixty, PaymentDuration, ::testing::Range(1, 61),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Units"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Units";
+                         });
 
 TEST_F(BuildingFixture, ThePriceLabelFollowsThePayment) {
     TestBuilding* farm = Make(10);
@@ -137,7 +140,8 @@ TEST_F(BuildingFixture, LeavingMidPaymentKeepsWhatWasPaidAndRefundsNothing) {
     EXPECT_EQ(player.buyer->wallet[&dollars], wallet);
     EXPECT_EQ(left, wallet);  // what left the wallet came off the price
     EXPECT_EQ(farm->CurrentLevel(), 0);
-    EXPECT_EQ(std::dynamic_pointer_cast<ObjectData>(farm->GetData())->price, left) << "the lowered price is what gets saved";
+    EXPECT_EQ(std::dynamic_pointer_cast<ObjectData>(farm->GetData())->price, left)
+        << "the lowered price is what gets saved";
 
     // Coming back pays the rest and buys.
     farm->TakeMoney(player.buyer);

@@ -22,8 +22,7 @@ protected:
 
 // Scene data is set while the object is inactive, then the object is switched on (creation runs).
 template <typename B = TestBuilding>
-B* MakeBuilding(Scene& scene, const std::string& name, int priority, int price, Resource* kind,
-                bool withPads = true) {
+B* MakeBuilding(Scene& scene, const std::string& name, int priority, int price, Resource* kind, bool withPads = true) {
     GameObject* go = scene.CreateGameObject(name);
     go->SetActive(false);
     B* b = go->AddComponent<B>();

@@ -46,8 +46,8 @@ TEST_F(ChunkFixture, EveryPurchaseUpgradeAndLoadIsRelayedAsARoomPurchase) {
     room->OnBuyBuilding.Subscribe([&] { ++relayed; });
     a->Initialize();
     EXPECT_EQ(relayed, 0);
-    a->FreeUpgrade();  // bought
-    a->FreeUpgrade();  // upgraded
+    a->FreeUpgrade();                                  // bought
+    a->FreeUpgrade();                                  // upgraded
     b->SetData(std::make_shared<BuildingData>(3, 0));  // loaded as bought
     EXPECT_EQ(relayed, 3);
 }

@@ -25,21 +25,20 @@ TEST_P(PaymentPlanTable, SpreadsUnitsOverTimeAndSteps) {
     EXPECT_EQ(paid, c.units);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Schedules, PaymentPlanTable,
-    ::testing::Values(
-        // Ten units: 0.4 s, one unit per step after an empty first step.
-        PlanCase{10, 0.1f, 1.0f, 0.02f, 0.4f, 0.04f, 1, 10, 0},
-        // A hundred units: the maximum time, two units per physics step.
-        PlanCase{100, 0.1f, 1.0f, 0.02f, 1.0f, 0.01f, 2, 50, 0},
-        // Seven units with short times: the odd unit goes first, then three steps of two.
-        PlanCase{7, 0.05f, 0.3f, 0.02f, 0.108333f, 0.0154762f, 2, 3, 1},
-        // Exactly thirty units still scale with the amount (and reach the maximum).
-        PlanCase{30, 0.1f, 1.0f, 0.02f, 1.0f, 0.0333333f, 1, 30, 0},
-        // One unit: the minimum time plus a thirtieth of the span.
-        PlanCase{1, 0.1f, 1.0f, 0.02f, 0.13f, 0.13f, 1, 1, 0},
-        // 31 units take the maximum time whatever the amount.
-        PlanCase{31, 0.1f, 1.0f, 0.02f, 1.0f, 0.0322581f, 1, 31, 0}));
+INSTANTIATE_TEST_SUITE_P(Schedules, PaymentPlanTable,
+                         ::testing::Values(
+                             // Ten units: 0.4 s, one unit per step after an empty first step.
+                             PlanCase{10, 0.1f, 1.0f, 0.02f, 0.4f, 0.04f, 1, 10, 0},
+                             // A hundred units: the maximum time, two units per physics step.
+                             PlanCase{100, 0.1f, 1.0f, 0.02f, 1.0f, 0.01f, 2, 50, 0},
+                             // Seven units with short times: the odd unit goes first, then three steps of two.
+                             PlanCase{7, 0.05f, 0.3f, 0.02f, 0.108333f, 0.0154762f, 2, 3, 1},
+                             // Exactly thirty units still scale with the amount (and reach the maximum).
+                             PlanCase{30, 0.1f, 1.0f, 0.02f, 1.0f, 0.0333333f, 1, 30, 0},
+                             // One unit: the minimum time plus a thirtieth of the span.
+                             PlanCase{1, 0.1f, 1.0f, 0.02f, 0.13f, 0.13f, 1, 1, 0},
+                             // 31 units take the maximum time whatever the amount.
+                             PlanCase{31, 0.1f, 1.0f, 0.02f, 1.0f, 0.0322581f, 1, 31, 0}));
 
 TEST(PaymentPlan, NothingToPayHasNoSteps) {
     const PaymentPlan plan = PaymentPlan::Make(0, 0.1f, 1.0f, 0.02f);

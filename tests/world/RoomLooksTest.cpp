@@ -25,7 +25,8 @@ public:
         auto it = counts.find(kind);
         return it == counts.end() ? 0 : it->second;
     }
-    IStackable* SpendMoney(Resource* resource, Transform*, glm::vec3, std::function<void(IStackable*)>, int, bool) override {
+    IStackable* SpendMoney(Resource* resource, Transform*, glm::vec3, std::function<void(IStackable*)>, int,
+                           bool) override {
         counts[resource] = std::max(0, counts[resource] - 1);
         return nullptr;
     }
@@ -112,7 +113,8 @@ TEST(RoomLooks, EachChainTakesItsOwnSectionOfTheRoomLookPricesAndTheRoomListsThe
     EXPECT_EQ(walls->CurrentPrice(), 320);
     EXPECT_EQ(props->CurrentPrice(), 430);
     EXPECT_EQ(props->Data->price, 430);
-    std::tie(environment.floor.startUpgradePrice, environment.wall.startUpgradePrice, environment.props.startUpgradePrice) = saved;
+    std::tie(environment.floor.startUpgradePrice, environment.wall.startUpgradePrice,
+             environment.props.startUpgradePrice) = saved;
 }
 
 TEST(RoomLooks, AColourNumberOutsideTheListChangesNothing) {

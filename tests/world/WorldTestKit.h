@@ -55,8 +55,8 @@ public:
         auto it = wallet.find(kind);
         return it == wallet.end() ? 0 : it->second;
     }
-    IStackable* SpendMoney(Resource* resource, Transform*, glm::vec3, std::function<void(IStackable*)> onEndMove,
-                           int, bool) override {
+    IStackable* SpendMoney(Resource* resource, Transform*, glm::vec3, std::function<void(IStackable*)> onEndMove, int,
+                           bool) override {
         wallet[resource] -= 1;
         spendTimes.push_back(Time::time());
         if (onEndMove) onEndMove(nullptr);

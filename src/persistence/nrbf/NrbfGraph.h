@@ -84,7 +84,9 @@ struct NrbfValue {
         v.bits = b;
         return v;
     }
-    static NrbfValue Int32(int32_t i) { return Prim(NrbfPrimitive::Int32, static_cast<uint64_t>(static_cast<uint32_t>(i))); }
+    static NrbfValue Int32(int32_t i) {
+        return Prim(NrbfPrimitive::Int32, static_cast<uint64_t>(static_cast<uint32_t>(i)));
+    }
     static NrbfValue Bool(bool b) { return Prim(NrbfPrimitive::Boolean, b ? 1 : 0); }
     static NrbfValue Ref(int32_t objectId, bool isInline = false) {
         NrbfValue v;
@@ -104,10 +106,10 @@ struct NrbfValue {
 // A class definition: shared by every object written with it (ClassWithId reuses it).
 struct NrbfClassInfo {
     std::string name;
-    bool system = true;     // no library record; else libraryId names the library
+    bool system = true;  // no library record; else libraryId names the library
     int32_t libraryId = 0;
     std::vector<std::string> memberNames;
-    bool hasTypes = true;   // the record carried member type information
+    bool hasTypes = true;  // the record carried member type information
     std::vector<NrbfTypeInfo> memberTypes;
 
     // Index of a member by name, or -1.

@@ -99,7 +99,8 @@ public:
         j["$class"] = NrbfJson::SimplifyTypeName(o.cls->name);
         const NrbfValue* comparer = o.Member(DictionaryLayout::Comparer);
         const NrbfObject* c = comparer ? _g.Deref(*comparer) : nullptr;
-        j["comparer"] = c && c->cls ? nlohmann::ordered_json(NrbfJson::SimplifyTypeName(c->cls->name)) : nlohmann::ordered_json(nullptr);
+        j["comparer"] = c && c->cls ? nlohmann::ordered_json(NrbfJson::SimplifyTypeName(c->cls->name))
+                                    : nlohmann::ordered_json(nullptr);
         std::vector<std::pair<int64_t, nlohmann::ordered_json>> entries;
         const NrbfValue* pairs = o.Member(DictionaryLayout::Pairs);
         const NrbfObject* arr = pairs ? _g.Deref(*pairs) : nullptr;
@@ -111,7 +112,8 @@ public:
                 const NrbfValue* v = p->Member(DictionaryLayout::Value);
                 nlohmann::ordered_json key = k ? Value(*k, depth + 1) : nlohmann::ordered_json(nullptr);
                 int64_t sortKey = key.is_number_integer() ? key.get<int64_t>() : 0;
-                entries.emplace_back(sortKey, nlohmann::ordered_json{{"key", key}, {"value", v ? Value(*v, depth + 1) : nullptr}});
+                entries.emplace_back(sortKey, nlohmann::ordered_json{{"key", key},
+                                                                     {"value", v ? Value(*v, depth + 1) : nullptr}});
             }
         }
         std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -138,7 +140,8 @@ public:
             case NrbfPrimitive::Char:
             case NrbfPrimitive::Decimal:
             case NrbfPrimitive::String:
-                return v.id >= 0 && static_cast<size_t>(v.id) < _g.texts.size() ? _g.texts[static_cast<size_t>(v.id)] : "";
+                return v.id >= 0 && static_cast<size_t>(v.id) < _g.texts.size() ? _g.texts[static_cast<size_t>(v.id)]
+                                                                                : "";
             case NrbfPrimitive::TimeSpan:
                 return {{"$class", "System.TimeSpan"}, {"ticks", static_cast<int64_t>(v.bits)}};
             case NrbfPrimitive::DateTime: {

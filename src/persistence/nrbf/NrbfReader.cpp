@@ -49,9 +49,7 @@ size_t PrimitiveSize(NrbfPrimitive t) {
     }
 }
 
-bool ValidValuePrimitive(uint8_t t) {
-    return t >= 1 && t <= 18 && t != 4 && t != 17;
-}
+bool ValidValuePrimitive(uint8_t t) { return t >= 1 && t <= 18 && t != 4 && t != 17; }
 
 class Parser {
 public:
@@ -70,10 +68,10 @@ public:
 
 private:
     struct Frame {
-        size_t position;     // the object's position in the graph (objects may move while adding)
-        size_t next = 0;     // next slot to fill
-        size_t count = 0;    // number of slots
-        size_t owes = 0;     // bytes of the stream each slot still to fill takes at least
+        size_t position;   // the object's position in the graph (objects may move while adding)
+        size_t next = 0;   // next slot to fill
+        size_t count = 0;  // number of slots
+        size_t owes = 0;   // bytes of the stream each slot still to fill takes at least
         bool isClass = false;
         const NrbfClassInfo* cls = nullptr;
     };
@@ -90,8 +88,8 @@ private:
     size_t Remaining() const { return _size - _pos; }
     void Need(size_t n, const char* what) {
         if (n > Remaining())
-            Fail(std::string("unexpected end of data reading ") + what + " (needs " + std::to_string(n) +
-                 " bytes, " + std::to_string(Remaining()) + " left)");
+            Fail(std::string("unexpected end of data reading ") + what + " (needs " + std::to_string(n) + " bytes, " +
+                 std::to_string(Remaining()) + " left)");
     }
     uint8_t U8(const char* what) {
         Need(1, what);
@@ -434,7 +432,8 @@ private:
                 case ObjectNullMultiple: {
                     size_t n = kind == ObjectNullMultiple256 ? U8("null count") : ReadCount("null count");
                     if (f.isClass) Fail("null run inside a class record", at);
-                    if (n == 0 || n > f.count - f.next) Fail("null run of " + std::to_string(n) + " overruns the array", at);
+                    if (n == 0 || n > f.count - f.next)
+                        Fail("null run of " + std::to_string(n) + " overruns the array", at);
                     if (n > NullsAllowed() - std::min(_nulls, NullsAllowed()))
                         Fail("more values than a stream of this size can hold", at);
                     _nulls += n;

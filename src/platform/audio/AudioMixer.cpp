@@ -28,7 +28,8 @@ int AudioMixer::BusIndex(const std::string& name) const {
 
 std::string AudioMixer::BusName(int bus) const {
     std::lock_guard lock(_mutex);
-    return bus >= 0 && bus < static_cast<int>(_buses.size()) ? _buses[static_cast<std::size_t>(bus)].name : std::string();
+    return bus >= 0 && bus < static_cast<int>(_buses.size()) ? _buses[static_cast<std::size_t>(bus)].name
+                                                             : std::string();
 }
 
 int AudioMixer::BusCount() const {
@@ -117,7 +118,8 @@ AudioVoiceId AudioMixer::Play(AudioClipRef clip, const AudioPlayParams& p) {
     v.pan = std::clamp(p.pan, -1.0f, 1.0f);
     v.bus = p.bus >= 0 && p.bus < static_cast<int>(_buses.size()) ? p.bus : 0;
     v.loop = p.loop;
-    v.fadeInFrames = p.fadeInSeconds > 0 ? static_cast<int>(std::lround(static_cast<double>(p.fadeInSeconds) * kSampleRate)) : 0;
+    v.fadeInFrames =
+        p.fadeInSeconds > 0 ? static_cast<int>(std::lround(static_cast<double>(p.fadeInSeconds) * kSampleRate)) : 0;
     return IdOf(slot);
 }
 
@@ -353,7 +355,8 @@ void AudioMixer::MixBlock(float* out, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (bus.fadeDone < bus.fadeTotal) {
                 ++bus.fadeDone;
-                bus.gain = bus.from + (bus.to - bus.from) * static_cast<float>(bus.fadeDone) / static_cast<float>(bus.fadeTotal);
+                bus.gain = bus.from +
+                           (bus.to - bus.from) * static_cast<float>(bus.fadeDone) / static_cast<float>(bus.fadeTotal);
             }
             master[2 * i] += src[2 * i] * bus.gain;
             master[2 * i + 1] += src[2 * i + 1] * bus.gain;

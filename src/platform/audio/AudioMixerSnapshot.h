@@ -12,7 +12,8 @@ struct AudioBusGain {
 class AudioMixerSnapshot {
 public:
     AudioMixerSnapshot() = default;
-    AudioMixerSnapshot(std::string name_, std::vector<AudioBusGain> gains_) : name(std::move(name_)), gains(std::move(gains_)) {}
+    AudioMixerSnapshot(std::string name_, std::vector<AudioBusGain> gains_)
+        : name(std::move(name_)), gains(std::move(gains_)) {}
 
     std::string name;
     // Buses not listed keep their gain.

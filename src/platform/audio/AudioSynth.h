@@ -66,9 +66,21 @@ public:
         const float c = std::cos(w);
         float b0, b1, b2;
         switch (kind) {
-            case Kind::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-            case Kind::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-            default: b0 = alpha; b1 = 0; b2 = -alpha; break;
+            case Kind::LowPass:
+                b0 = (1 - c) / 2;
+                b1 = 1 - c;
+                b2 = (1 - c) / 2;
+                break;
+            case Kind::HighPass:
+                b0 = (1 + c) / 2;
+                b1 = -(1 + c);
+                b2 = (1 + c) / 2;
+                break;
+            default:
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                break;
         }
         const float a0 = 1 + alpha;
         _b0 = b0 / a0;

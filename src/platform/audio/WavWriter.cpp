@@ -61,7 +61,8 @@ bool WavWriter::Write(const float* stereo, int frames) {
             const long v = std::lround(s * 32767.0f);
             Put16(buf + 2 * i, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
         }
-        if (std::fwrite(buf, 1, static_cast<std::size_t>(n) * kChannels * 2, _file) != static_cast<std::size_t>(n) * kChannels * 2)
+        if (std::fwrite(buf, 1, static_cast<std::size_t>(n) * kChannels * 2, _file) !=
+            static_cast<std::size_t>(n) * kChannels * 2)
             _failed = true;
         done += n;
     }

@@ -16,7 +16,8 @@ std::vector<Button*> ControllerFocus::Reachable(Scene& scene) {
         const Rect r = b->DrawRect();
         if (!canvas || r.width <= 0 || r.height <= 0) continue;
         bool isButton = false;
-        if (PointerRouter::TargetAt(scene, canvas->CanvasToScreen(r.center()), isButton) == &b->gameObject()) out.push_back(b);
+        if (PointerRouter::TargetAt(scene, canvas->CanvasToScreen(r.center()), isButton) == &b->gameObject())
+            out.push_back(b);
     }
     return out;
 }

@@ -97,5 +97,6 @@ int GameControllers::TakeFocusStep() {
 bool GameControllers::Rumble(float low, float high, int milliseconds) {
     if (!_pad) return false;
     auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
-    return SDL_GameControllerRumble(_pad, strength(low), strength(high), static_cast<Uint32>(std::max(0, milliseconds))) == 0;
+    return SDL_GameControllerRumble(_pad, strength(low), strength(high),
+                                    static_cast<Uint32>(std::max(0, milliseconds))) == 0;
 }

@@ -17,7 +17,8 @@ GameObject* PointerRouter::TargetAt(Scene& scene, glm::vec2 point, bool& button)
     for (std::size_t i = 0; i < canvases.size();) {
         std::size_t j = i;
         while (j < canvases.size() && canvases[j]->sortingOrder == canvases[i]->sortingOrder) ++j;
-        std::reverse(canvases.begin() + static_cast<std::ptrdiff_t>(i), canvases.begin() + static_cast<std::ptrdiff_t>(j));
+        std::reverse(canvases.begin() + static_cast<std::ptrdiff_t>(i),
+                     canvases.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
     }
     for (Canvas* canvas : canvases) {

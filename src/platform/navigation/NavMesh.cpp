@@ -324,7 +324,8 @@ void NavMesh::Bake() {
                     if (dtStatusFailed(dtBuildTileCacheLayer(&m.compressor, &header, layer.heights, layer.areas,
                                                              layer.cons, &data, &size)))
                         continue;
-                    if (dtStatusFailed(m.cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+                    if (dtStatusFailed(m.cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                        dtFree(data);
                 }
             }
             rcFreeHeightfieldLayerSet(lset);
@@ -431,7 +432,8 @@ void NavMesh::Unregister(NavMeshObstacle* obstacle) {
     if (!obstacle->_registered) return;
     obstacle->_registered = false;
     std::erase(m.obstacles, obstacle);
-    if (std::erase(m.pendingAdds, obstacle) == 0 && obstacle->_ref && m.cache) m.pendingRemoves.push_back(obstacle->_ref);
+    if (std::erase(m.pendingAdds, obstacle) == 0 && obstacle->_ref && m.cache)
+        m.pendingRemoves.push_back(obstacle->_ref);
     obstacle->_ref = 0;
 }
 
@@ -538,7 +540,8 @@ void NavMesh::Update(float dt) {
 
     for (NavMeshAgent* a : m.bySlot) {
         if (!a) continue;
-        if (a->_appliedSpeed != a->speed || a->_appliedAcceleration != a->acceleration || a->_appliedRadius != a->radius) {
+        if (a->_appliedSpeed != a->speed || a->_appliedAcceleration != a->acceleration ||
+            a->_appliedRadius != a->radius) {
             dtCrowdAgentParams p = m.crowd->getAgent(a->_slot)->params;
             p.maxSpeed = a->speed;
             p.maxAcceleration = a->acceleration;
@@ -611,7 +614,8 @@ NavMeshPathStatus NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3&
     const glm::vec3 ext(2.0f, _settings.agentHeight, 2.0f);
     dtPolyRef startRef = 0, endRef = 0;
     glm::vec3 start, end;
-    if (!m.Nearest(from, ext, &startRef, &start) || !m.Nearest(to, ext, &endRef, &end)) return NavMeshPathStatus::Invalid;
+    if (!m.Nearest(from, ext, &startRef, &start) || !m.Nearest(to, ext, &endRef, &end))
+        return NavMeshPathStatus::Invalid;
     int npath = 0;
     const dtStatus s = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.path, &npath, kMaxPathPolys);
     if (dtStatusFailed(s) || npath == 0) return NavMeshPathStatus::Invalid;
@@ -623,7 +627,8 @@ NavMeshPathStatus NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3&
     }
     int nstraight = 0;
     m.query->findStraightPath(&start.x, &end.x, m.path, npath, m.straight, nullptr, nullptr, &nstraight, kMaxPathPolys);
-    for (int i = 1; i < nstraight; ++i) corners.emplace_back(m.straight[i * 3], m.straight[i * 3 + 1], m.straight[i * 3 + 2]);
+    for (int i = 1; i < nstraight; ++i)
+        corners.emplace_back(m.straight[i * 3], m.straight[i * 3 + 1], m.straight[i * 3 + 2]);
     return partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
 }
 

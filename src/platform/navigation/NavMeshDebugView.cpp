@@ -58,7 +58,8 @@ void NavMeshDebugView::Rebuild() {
             m.uv.emplace_back(0, 0);
         }
         // Wound to face up from either direction of the edge.
-        const glm::vec3 n = glm::cross(m.vertices[base + 1] - m.vertices[base], m.vertices[base + 2] - m.vertices[base]);
+        const glm::vec3 n =
+            glm::cross(m.vertices[base + 1] - m.vertices[base], m.vertices[base + 2] - m.vertices[base]);
         if (n.y >= 0) tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         else tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }

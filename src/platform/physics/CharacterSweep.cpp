@@ -18,7 +18,8 @@ struct Deepest : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int) override {
         const float d = cp.getDistance();
         if (d >= -1e-5f || -d <= depth) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
         if (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return 0;
         // The normal on B points at A: out of the other shape when the probe is A.
         const glm::vec3 n = Glm(cp.m_normalWorldOnB);

@@ -79,7 +79,7 @@ private:
     HingeSolver _solver = defaultSolver;
     float _angle = 0;
     float _angularSpeed = 0;
-    glm::vec3 _restPosition{0.0f};          // connected body in this object's frame, unbent
+    glm::vec3 _restPosition{0.0f};  // connected body in this object's frame, unbent
     glm::quat _restRotation{1, 0, 0, 0};
     bool _hasRest = false;
     int _version = 0;

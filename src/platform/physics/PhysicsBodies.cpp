@@ -202,7 +202,8 @@ void PhysicsBodies::BuildBodyShape(Body& b, const std::vector<Collider*>& mine) 
     if (mine.size() == 1) {
         const btTransform& ct = b.compound->getChildTransform(0);
         const glm::vec3 cs = Glm(b.shapes[0]->getLocalScaling());
-        b.direct = ct.getOrigin().length() < 1e-5f && std::fabs(ct.getRotation().getW()) > 1 - 1e-6f && Near(cs, glm::vec3(1), 1e-5f);
+        b.direct = ct.getOrigin().length() < 1e-5f && std::fabs(ct.getRotation().getW()) > 1 - 1e-6f &&
+                   Near(cs, glm::vec3(1), 1e-5f);
     }
     b.shape()->setLocalScaling(Bt(scale));
     b.lastScale = scale;
@@ -252,7 +253,8 @@ void PhysicsBodies::ApplyBodySettings(Body& b) {
     }
     b.proxy.body = &b;
     b.body->setUserPointer(&b.proxy);
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body->setCollisionFlags(flags);
     int bodyFlags = b.body->getFlags();
@@ -261,8 +263,10 @@ void PhysicsBodies::ApplyBodySettings(Body& b) {
     b.body->setFlags(bodyFlags);
     b.body->setDamping(std::clamp(rb->_drag * 0.02f, 0.0f, 1.0f), std::clamp(rb->_angularDrag * 0.02f, 0.0f, 1.0f));
     const int c = rb->_constraints;
-    b.body->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
-    b.body->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+    b.body->setLinearFactor(
+        btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+    b.body->setAngularFactor(
+        btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
     if (rb->_continuous) {
         btVector3 center;
         btScalar radius = 0.5f;
@@ -441,7 +445,10 @@ void PhysicsBodies::SyncIn(float dt) {
                 const glm::quat dq = q * glm::inverse(b->prevRot);
                 const float ang = glm::angle(dq);
                 const glm::vec3 ax = glm::axis(dq);
-                b->body->setAngularVelocity(std::isfinite(ang) && ang > 1e-6f ? Bt(ax * (ang > glm::pi<float>() ? ang - 2 * glm::pi<float>() : ang) / dt) : btVector3(0, 0, 0));
+                b->body->setAngularVelocity(
+                    std::isfinite(ang) && ang > 1e-6f
+                        ? Bt(ax * (ang > glm::pi<float>() ? ang - 2 * glm::pi<float>() : ang) / dt)
+                        : btVector3(0, 0, 0));
             } else {
                 b->body->setLinearVelocity(btVector3(0, 0, 0));
                 b->body->setAngularVelocity(btVector3(0, 0, 0));

@@ -44,7 +44,7 @@ public:
         // One centred collider is used as the body's shape itself: continuous collision needs a convex shape.
         bool direct = false;
         btCollisionShape* shape() const { return direct ? shapes.front().get() : compound.get(); }
-        std::vector<Collider*> colliders;   // compound child index -> collider (null once gone)
+        std::vector<Collider*> colliders;  // compound child index -> collider (null once gone)
         std::vector<int> versions;
         std::unique_ptr<btRigidBody> body;  // absent for bodies only a spring chain moves
         Proxy proxy;
@@ -98,7 +98,8 @@ public:
         if (!proxy->body) return nullptr;
         const auto& cs = proxy->body->colliders;
         if (cs.empty()) return nullptr;
-        if (childIndex >= 0 && childIndex < static_cast<int>(cs.size())) return cs[static_cast<std::size_t>(childIndex)];
+        if (childIndex >= 0 && childIndex < static_cast<int>(cs.size()))
+            return cs[static_cast<std::size_t>(childIndex)];
         return cs.front();
     }
     // The collider's own collision object, if it has one.

@@ -206,7 +206,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-glm::vec3 PhysicsWorld::SweepCharacter(CharacterController& cc, const glm::vec3& motion, bool* grounded, bool* hitSomething) {
+glm::vec3 PhysicsWorld::SweepCharacter(CharacterController& cc, const glm::vec3& motion, bool* grounded,
+                                       bool* hitSomething) {
     _impl->Refresh();
     Transform& t = cc.transform();
     const glm::vec3 start = t.position();

@@ -78,8 +78,8 @@ private:
     glm::vec3 _velocity{0.0f};
     glm::vec3 _angularVelocity{0.0f};
     int _settingsVersion = 0;
-    btRigidBody* _body = nullptr;       // owned by the world
+    btRigidBody* _body = nullptr;  // owned by the world
     PhysicsWorld* _world = nullptr;
-    bool _drivenByChain = false;        // posed by a spring chain instead of the solver
+    bool _drivenByChain = false;  // posed by a spring chain instead of the solver
     friend class SpringChain;
 };

@@ -152,8 +152,7 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
             for (int j = 0; j < m; ++j)
                 if (_locked[static_cast<std::size_t>(j)]) s -= _m[At(i, m, j)] * _x[static_cast<std::size_t>(j)];
             b[r] = s;
-            for (int c = 0; c < f; ++c)
-                _a[At(r, f, c)] = _m[At(i, m, freeIdx[c])];
+            for (int c = 0; c < f; ++c) _a[At(r, f, c)] = _m[At(i, m, freeIdx[c])];
         }
         float sol[64];
         Solve(_a.data(), b, sol, f);
@@ -204,8 +203,9 @@ void SpringChain::Step(float dt, const glm::vec3& gravity) {
     }
 }
 
-std::vector<SpringChain> SpringChain::Group(const std::vector<HingeJoint*>& joints, const std::vector<Rigidbody*>& bodies,
-                                           const std::vector<SpringChain>& previous) {
+std::vector<SpringChain> SpringChain::Group(const std::vector<HingeJoint*>& joints,
+                                            const std::vector<Rigidbody*>& bodies,
+                                            const std::vector<SpringChain>& previous) {
     const std::unordered_set<Rigidbody*> registered(bodies.begin(), bodies.end());
     // Spring-chain hinges: lower body -> joint; a chain starts where the lower body hangs on no chain.
     std::map<Rigidbody*, HingeJoint*> byLower;

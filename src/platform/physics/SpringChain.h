@@ -16,21 +16,21 @@ class SpringChain {
 public:
     struct Link {
         HingeJoint* joint = nullptr;
-        Rigidbody* body = nullptr;      // the upper body, posed by the chain
-        glm::vec3 anchor{0.0f};         // in the lower body's frame
-        glm::vec3 axis{0, 0, 1};        // in the lower body's frame, unit length
-        glm::vec3 restPosition{0.0f};   // upper body in the lower body's frame at angle 0
+        Rigidbody* body = nullptr;     // the upper body, posed by the chain
+        glm::vec3 anchor{0.0f};        // in the lower body's frame
+        glm::vec3 axis{0, 0, 1};       // in the lower body's frame, unit length
+        glm::vec3 restPosition{0.0f};  // upper body in the lower body's frame at angle 0
         glm::quat restRotation{1, 0, 0, 0};
         float mass = 1;
         float inertia = 0.025f;
         bool gravity = true;
         bool sprung = false;
-        float stiffness = 0;            // per radian
+        float stiffness = 0;  // per radian
         float damping = 0;
-        float target = 0;               // radians
+        float target = 0;  // radians
         bool limited = false;
-        float lower = 0, upper = 0;     // radians
-        float angle = 0, speed = 0;     // radians, radians per second
+        float lower = 0, upper = 0;  // radians
+        float angle = 0, speed = 0;  // radians, radians per second
     };
 
     Rigidbody* base = nullptr;

@@ -68,7 +68,8 @@ void TriggerTracker::Remove(Collider* c) {
 void TriggerTracker::Update(PhysicsBodies& bodies) {
     FindOverlaps(bodies, _scratch);
     std::vector<PairKey> entered, left;
-    std::set_difference(_scratch.begin(), _scratch.end(), _overlaps.begin(), _overlaps.end(), std::back_inserter(entered));
+    std::set_difference(_scratch.begin(), _scratch.end(), _overlaps.begin(), _overlaps.end(),
+                        std::back_inserter(entered));
     std::set_difference(_overlaps.begin(), _overlaps.end(), _scratch.begin(), _scratch.end(), std::back_inserter(left));
     _overlaps.swap(_scratch);
     for (const PairKey& k : left) {

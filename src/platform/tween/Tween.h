@@ -18,25 +18,67 @@ public:
     float Duration(bool includeLoops = true) const { return TweenEngine::Duration(_id, includeLoops); }
     float Elapsed() const { return TweenEngine::Elapsed(_id); }
 
-    Self& SetEase(Ease ease) { TweenEngine::SetEase(_id, ease); return self(); }
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) { TweenEngine::SetLoops(_id, loops, type); return self(); }
-    Self& SetDelay(float delay) { TweenEngine::SetDelay(_id, delay); return self(); }
-    Self& SetRelative(bool relative = true) { TweenEngine::SetRelative(_id, relative); return self(); }
+    Self& SetEase(Ease ease) {
+        TweenEngine::SetEase(_id, ease);
+        return self();
+    }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        TweenEngine::SetLoops(_id, loops, type);
+        return self();
+    }
+    Self& SetDelay(float delay) {
+        TweenEngine::SetDelay(_id, delay);
+        return self();
+    }
+    Self& SetRelative(bool relative = true) {
+        TweenEngine::SetRelative(_id, relative);
+        return self();
+    }
     // The duration given at creation becomes a speed (units, degrees or fill per second).
-    Self& SetSpeedBased(bool speedBased = true) { TweenEngine::SetSpeedBased(_id, speedBased); return self(); }
-    Self& SetUpdate(UpdateType type, bool unscaledTime = false) { TweenEngine::SetUpdate(_id, type, unscaledTime); return self(); }
-    Self& SetUpdate(bool unscaledTime) { TweenEngine::SetUpdate(_id, UpdateType::Normal, unscaledTime); return self(); }
+    Self& SetSpeedBased(bool speedBased = true) {
+        TweenEngine::SetSpeedBased(_id, speedBased);
+        return self();
+    }
+    Self& SetUpdate(UpdateType type, bool unscaledTime = false) {
+        TweenEngine::SetUpdate(_id, type, unscaledTime);
+        return self();
+    }
+    Self& SetUpdate(bool unscaledTime) {
+        TweenEngine::SetUpdate(_id, UpdateType::Normal, unscaledTime);
+        return self();
+    }
     // Id for Tweens::Kill(target).
-    Self& SetTarget(const void* target) { TweenEngine::SetTarget(_id, target); return self(); }
+    Self& SetTarget(const void* target) {
+        TweenEngine::SetTarget(_id, target);
+        return self();
+    }
     // The tween dies silently with this object.
-    Self& SetLink(const Object& owner) { TweenEngine::SetLink(_id, owner); return self(); }
+    Self& SetLink(const Object& owner) {
+        TweenEngine::SetLink(_id, owner);
+        return self();
+    }
     // With false the tween stays (paused at its end) after completing, for Restart.
-    Self& SetAutoKill(bool autoKill) { TweenEngine::SetAutoKill(_id, autoKill); return self(); }
-    Self& OnStart(TweenCallback cb) { TweenEngine::SetOnStart(_id, std::move(cb)); return self(); }
-    Self& OnUpdate(TweenCallback cb) { TweenEngine::SetOnUpdate(_id, std::move(cb)); return self(); }
-    Self& OnComplete(TweenCallback cb) { TweenEngine::SetOnComplete(_id, std::move(cb)); return self(); }
+    Self& SetAutoKill(bool autoKill) {
+        TweenEngine::SetAutoKill(_id, autoKill);
+        return self();
+    }
+    Self& OnStart(TweenCallback cb) {
+        TweenEngine::SetOnStart(_id, std::move(cb));
+        return self();
+    }
+    Self& OnUpdate(TweenCallback cb) {
+        TweenEngine::SetOnUpdate(_id, std::move(cb));
+        return self();
+    }
+    Self& OnComplete(TweenCallback cb) {
+        TweenEngine::SetOnComplete(_id, std::move(cb));
+        return self();
+    }
     // Runs when the tween is released after completing (or Kill(true)); a plain Kill runs nothing.
-    Self& OnKill(TweenCallback cb) { TweenEngine::SetOnKill(_id, std::move(cb)); return self(); }
+    Self& OnKill(TweenCallback cb) {
+        TweenEngine::SetOnKill(_id, std::move(cb));
+        return self();
+    }
 
     // Without complete: ends at once, no callback runs. With it: jumps to the end first.
     void Kill(bool complete = false) { TweenEngine::Kill(_id, complete); }
@@ -78,15 +120,45 @@ public:
     operator Tween() const { return Tween(_id); }
 
     // Building works until the sequence first runs.
-    Sequence& Append(const Tween& t) { TweenEngine::Append(_id, t.Id()); return *this; }
-    Sequence& Append(const Sequence& s) { TweenEngine::Append(_id, s.Id()); return *this; }
+    Sequence& Append(const Tween& t) {
+        TweenEngine::Append(_id, t.Id());
+        return *this;
+    }
+    Sequence& Append(const Sequence& s) {
+        TweenEngine::Append(_id, s.Id());
+        return *this;
+    }
     // Starts together with the tween appended or inserted last.
-    Sequence& Join(const Tween& t) { TweenEngine::Join(_id, t.Id()); return *this; }
-    Sequence& Join(const Sequence& s) { TweenEngine::Join(_id, s.Id()); return *this; }
-    Sequence& Insert(float time, const Tween& t) { TweenEngine::Insert(_id, time, t.Id()); return *this; }
-    Sequence& Insert(float time, const Sequence& s) { TweenEngine::Insert(_id, time, s.Id()); return *this; }
-    Sequence& AppendInterval(float interval) { TweenEngine::AppendInterval(_id, interval); return *this; }
-    Sequence& PrependInterval(float interval) { TweenEngine::PrependInterval(_id, interval); return *this; }
-    Sequence& AppendCallback(TweenCallback cb) { TweenEngine::AppendCallback(_id, std::move(cb)); return *this; }
-    Sequence& InsertCallback(float time, TweenCallback cb) { TweenEngine::InsertCallback(_id, time, std::move(cb)); return *this; }
+    Sequence& Join(const Tween& t) {
+        TweenEngine::Join(_id, t.Id());
+        return *this;
+    }
+    Sequence& Join(const Sequence& s) {
+        TweenEngine::Join(_id, s.Id());
+        return *this;
+    }
+    Sequence& Insert(float time, const Tween& t) {
+        TweenEngine::Insert(_id, time, t.Id());
+        return *this;
+    }
+    Sequence& Insert(float time, const Sequence& s) {
+        TweenEngine::Insert(_id, time, s.Id());
+        return *this;
+    }
+    Sequence& AppendInterval(float interval) {
+        TweenEngine::AppendInterval(_id, interval);
+        return *this;
+    }
+    Sequence& PrependInterval(float interval) {
+        TweenEngine::PrependInterval(_id, interval);
+        return *this;
+    }
+    Sequence& AppendCallback(TweenCallback cb) {
+        TweenEngine::AppendCallback(_id, std::move(cb));
+        return *this;
+    }
+    Sequence& InsertCallback(float time, TweenCallback cb) {
+        TweenEngine::InsertCallback(_id, time, std::move(cb));
+        return *this;
+    }
 };

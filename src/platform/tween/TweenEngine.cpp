@@ -291,16 +291,16 @@ struct Engine {
     glm::vec4 ReadProperty(Slot& s) {
         Transform& t = *s.transform;
         switch (s.property) {
-        case TweenEngine::Property::Position: return glm::vec4(t.position(), 0);
-        case TweenEngine::Property::LocalPosition: return glm::vec4(t.localPosition(), 0);
-        case TweenEngine::Property::LocalScale: return glm::vec4(t.localScale(), 0);
-        case TweenEngine::Property::Rotation:
-        case TweenEngine::Property::LocalRotation: {
-            const glm::quat q = s.property == TweenEngine::Property::Rotation ? t.rotation() : t.localRotation();
-            if (s.kind == TweenEngine::Kind::LookAt) return glm::vec4(q.x, q.y, q.z, q.w);
-            return glm::vec4(Transform::ToEuler(q), 0);
-        }
-        case TweenEngine::Property::Custom: break;
+            case TweenEngine::Property::Position: return glm::vec4(t.position(), 0);
+            case TweenEngine::Property::LocalPosition: return glm::vec4(t.localPosition(), 0);
+            case TweenEngine::Property::LocalScale: return glm::vec4(t.localScale(), 0);
+            case TweenEngine::Property::Rotation:
+            case TweenEngine::Property::LocalRotation: {
+                const glm::quat q = s.property == TweenEngine::Property::Rotation ? t.rotation() : t.localRotation();
+                if (s.kind == TweenEngine::Kind::LookAt) return glm::vec4(q.x, q.y, q.z, q.w);
+                return glm::vec4(Transform::ToEuler(q), 0);
+            }
+            case TweenEngine::Property::Custom: break;
         }
         return glm::vec4(0.0f);
     }
@@ -332,26 +332,26 @@ struct Engine {
         if (s.kind == TweenEngine::Kind::Integer && c.getterD) c.fromD = c.getterD();
         if (!resolveEnd) return;
         switch (s.kind) {
-        case TweenEngine::Kind::Integer:
-            if (s.relative) c.toD += c.fromD;
-            break;
-        case TweenEngine::Kind::Lerp:
-        case TweenEngine::Kind::Jump:
-            if (s.relative) s.to += s.from;
-            break;
-        case TweenEngine::Kind::EulerFast:
-        case TweenEngine::Kind::EulerBeyond: {
-            glm::vec4 diff = s.relative ? s.to : s.to - s.from;
-            if (s.kind == TweenEngine::Kind::EulerFast && !s.relative)
-                diff = glm::vec4(Wrap180(diff.x), Wrap180(diff.y), Wrap180(diff.z), 0);
-            s.to = s.from + diff;
-            break;
-        }
-        case TweenEngine::Kind::LookAt: {
-            const glm::quat q = LookRotation(s, c);
-            s.to = glm::vec4(q.x, q.y, q.z, q.w);
-            break;
-        }
+            case TweenEngine::Kind::Integer:
+                if (s.relative) c.toD += c.fromD;
+                break;
+            case TweenEngine::Kind::Lerp:
+            case TweenEngine::Kind::Jump:
+                if (s.relative) s.to += s.from;
+                break;
+            case TweenEngine::Kind::EulerFast:
+            case TweenEngine::Kind::EulerBeyond: {
+                glm::vec4 diff = s.relative ? s.to : s.to - s.from;
+                if (s.kind == TweenEngine::Kind::EulerFast && !s.relative)
+                    diff = glm::vec4(Wrap180(diff.x), Wrap180(diff.y), Wrap180(diff.z), 0);
+                s.to = s.from + diff;
+                break;
+            }
+            case TweenEngine::Kind::LookAt: {
+                const glm::quat q = LookRotation(s, c);
+                s.to = glm::vec4(q.x, q.y, q.z, q.w);
+                break;
+            }
         }
         if (s.speedBased && !s.inSequence) {
             float distance;
@@ -373,43 +373,44 @@ struct Engine {
     void Apply(Slot& s, float e, float cycle) {
         glm::vec4 v;
         switch (s.kind) {
-        case TweenEngine::Kind::Integer: {
-            Cold& c = ColdOf(s);
-            double d = c.fromD + (c.toD - c.fromD) * static_cast<double>(e);
-            if (s.loopType == LoopType::Incremental && cycle > 0) d += (c.toD - c.fromD) * static_cast<double>(cycle);
-            c.setterD(d);
-            return;
-        }
-        case TweenEngine::Kind::LookAt: {
-            const glm::quat a(s.from.w, s.from.x, s.from.y, s.from.z), b(s.to.w, s.to.x, s.to.y, s.to.z);
-            const glm::quat q = glm::slerp(a, b, e);
-            if (s.property == TweenEngine::Property::Rotation) s.transform->SetRotation(q);
-            else s.transform->SetLocalRotation(q);
-            return;
-        }
-        case TweenEngine::Kind::Jump: {
-            v = s.from + (s.to - s.from) * e;
-            if (e < 1.0f && e > 0.0f) {
-                const float phase = e * static_cast<float>(s.numJumps);
-                const float p = phase - std::floor(phase);
-                v.y += s.jumpPower * 4.0f * p * (1.0f - p);
+            case TweenEngine::Kind::Integer: {
+                Cold& c = ColdOf(s);
+                double d = c.fromD + (c.toD - c.fromD) * static_cast<double>(e);
+                if (s.loopType == LoopType::Incremental && cycle > 0)
+                    d += (c.toD - c.fromD) * static_cast<double>(cycle);
+                c.setterD(d);
+                return;
             }
-            break;
-        }
-        default:
-            v = s.from + (s.to - s.from) * e;
-            if (s.loopType == LoopType::Incremental && cycle > 0) v += (s.to - s.from) * cycle;
-            break;
+            case TweenEngine::Kind::LookAt: {
+                const glm::quat a(s.from.w, s.from.x, s.from.y, s.from.z), b(s.to.w, s.to.x, s.to.y, s.to.z);
+                const glm::quat q = glm::slerp(a, b, e);
+                if (s.property == TweenEngine::Property::Rotation) s.transform->SetRotation(q);
+                else s.transform->SetLocalRotation(q);
+                return;
+            }
+            case TweenEngine::Kind::Jump: {
+                v = s.from + (s.to - s.from) * e;
+                if (e < 1.0f && e > 0.0f) {
+                    const float phase = e * static_cast<float>(s.numJumps);
+                    const float p = phase - std::floor(phase);
+                    v.y += s.jumpPower * 4.0f * p * (1.0f - p);
+                }
+                break;
+            }
+            default:
+                v = s.from + (s.to - s.from) * e;
+                if (s.loopType == LoopType::Incremental && cycle > 0) v += (s.to - s.from) * cycle;
+                break;
         }
         switch (s.property) {
-        case TweenEngine::Property::Custom: s.setter(v); break;
-        case TweenEngine::Property::Position: s.transform->SetPosition(glm::vec3(v)); break;
-        case TweenEngine::Property::LocalPosition: s.transform->SetLocalPosition(glm::vec3(v)); break;
-        case TweenEngine::Property::LocalScale: s.transform->SetLocalScale(glm::vec3(v)); break;
-        case TweenEngine::Property::Rotation: s.transform->SetRotation(Transform::Euler(glm::vec3(v))); break;
-        case TweenEngine::Property::LocalRotation:
-            s.transform->SetLocalRotation(Transform::Euler(glm::vec3(v)));
-            break;
+            case TweenEngine::Property::Custom: s.setter(v); break;
+            case TweenEngine::Property::Position: s.transform->SetPosition(glm::vec3(v)); break;
+            case TweenEngine::Property::LocalPosition: s.transform->SetLocalPosition(glm::vec3(v)); break;
+            case TweenEngine::Property::LocalScale: s.transform->SetLocalScale(glm::vec3(v)); break;
+            case TweenEngine::Property::Rotation: s.transform->SetRotation(Transform::Euler(glm::vec3(v))); break;
+            case TweenEngine::Property::LocalRotation:
+                s.transform->SetLocalRotation(Transform::Euler(glm::vec3(v)));
+                break;
         }
     }
 
@@ -664,10 +665,10 @@ struct Engine {
                     const float frac = local * s.invDuration;
                     float e;
                     switch (s.ease == Ease::Unset ? defaultEase : s.ease) {
-                    case Ease::Linear: e = frac; break;
-                    case Ease::OutQuad: e = frac * (2 - frac); break;
-                    case Ease::InQuad: e = frac * frac; break;
-                    default: e = EaseValue(s.ease == Ease::Unset ? defaultEase : s.ease, frac); break;
+                        case Ease::Linear: e = frac; break;
+                        case Ease::OutQuad: e = frac * (2 - frac); break;
+                        case Ease::InQuad: e = frac * frac; break;
+                        default: e = EaseValue(s.ease == Ease::Unset ? defaultEase : s.ease, frac); break;
                     }
                     s.setter(s.from + (s.to - s.from) * e);
                     continue;
@@ -713,7 +714,9 @@ Engine& E() {
 void TweenEngine::UpdateFrame(float scaledDt, float unscaledDt) { E().Pass(UpdateType::Normal, scaledDt, unscaledDt); }
 void TweenEngine::UpdateFixed(float fixedDt) { E().Pass(UpdateType::Fixed, fixedDt, fixedDt); }
 
-void TweenEngine::SetCapacity(int tweeners, int sequences) { E().Reserve(std::max(0, tweeners), std::max(0, sequences)); }
+void TweenEngine::SetCapacity(int tweeners, int sequences) {
+    E().Reserve(std::max(0, tweeners), std::max(0, sequences));
+}
 int TweenEngine::TweenerCapacity() { return static_cast<int>(E().tweeners.Size()); }
 int TweenEngine::SequenceCapacity() { return static_cast<int>(E().sequences.Size()); }
 void TweenEngine::SetDefaultEase(Ease ease) { E().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
@@ -886,7 +889,8 @@ void TweenEngine::Complete(TweenId id) {
     Engine::Scope scope(e);
     Slot* s = e.Find(id);
     if (!s || s->inSequence || s->completed) return;
-    if (s->loops < 0) s->loops = std::max(1, static_cast<int>(std::ceil((s->elapsed - s->delay) / std::max(1e-6f, s->duration))));
+    if (s->loops < 0)
+        s->loops = std::max(1, static_cast<int>(std::ceil((s->elapsed - s->delay) / std::max(1e-6f, s->duration))));
     e.Goto(id.index, e.TotalTime(*s));
 }
 
