@@ -22,6 +22,9 @@
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerController.h"
 #include "production/AutoConvertEventController.h"
+#include "player/Skin.h"
+#include "services/AnalyticsService.h"
+#include "player/SkinManager.h"
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
@@ -88,7 +91,8 @@ GameScenarioHost::GameScenarioHost() : _scene(std::make_unique<Scene>()) {
 }
 
 GameScenarioHost::~GameScenarioHost() {
-    for (const char* section : {"wallet", "world", "events", "bots", "ads", "analytics", "services", "screens"})
+    for (const char* section :
+         {"wallet", "world", "events", "looks", "bots", "ads", "analytics", "services", "screens"})
         ScenarioDump::RemoveSection(section);
     if (!Application::isQuitRequested()) Application::Quit();
     TweenEngine::KillAll();
@@ -170,6 +174,47 @@ void GameScenarioHost::RegisterDumpSections() {
         if (!g) return nlohmann::json::object();
         return EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
                                      g->playerController.Get());
+    });
+    // The chosen look, each look's walk on the selection, and every room's look levels.
+    ScenarioDump::AddSection("looks", [this] {
+        nlohmann::json out = nlohmann::json::object();
+        PlayerController* p = _scene->FindObjectOfType<PlayerController>(true);
+        if (p && p->Data) {
+            const SkinSettings& saved = p->Data->skinSettings;
+            out["saved"] = {{"skinNumber", saved.skinNumber},
+                            {"skinStage", saved.skinStage},
+                            {"colorNumber", saved.colorNumber}};
+        }
+        if (const SkinManager* m = p ? p->skinManager.Get() : nullptr) {
+            out["skinNumber"] = m->SkinNumber();
+            out["colorNumber"] = m->ColorNumber();
+            nlohmann::json looks = nlohmann::json::array();
+            for (int i = 0; i < m->SkinsCount(); ++i) {
+                const Skin* s = m->SkinAt(i);
+                if (!s) continue;
+                looks.push_back(
+                    {{"active", s->gameObject().activeSelf()}, {"selected", s->IsSelected}, {"moving", s->IsMove()}});
+            }
+            out["skins"] = looks;
+        }
+        nlohmann::json rooms = nlohmann::json::object();
+        if (GameController* g = game())
+            for (const Chunk* c : g->chunks) {
+                if (!c) continue;
+                const auto& v = c->visualModule;
+                auto level = [](const IUpgradable* u) { return u ? u->CurrentLevel() : -1; };
+                rooms[c->gameObject().name] = {{"floor", level(v.floorVisualModule.Get())},
+                                               {"walls", level(v.wallsVisualModule.Get())},
+                                               {"props", level(v.propsVisualModule.Get())}};
+            }
+        out["rooms"] = rooms;
+        // Each cosmetic report sent so far, by its female flag.
+        nlohmann::json reports = nlohmann::json::array();
+        for (const AnalyticsService::SentEvent& sent : Umbrella::Analytics().Recent())
+            if (const GenericEvent& e = sent.event; e.EventName() == "cosmetic_choice")
+                reports.push_back(e.BoolParams().count(0) ? e.BoolParams().at(0) : false);
+        out["cosmeticChoices"] = reports;
+        return out;
     });
     ScenarioDump::AddSection("world", [this] {
         nlohmann::json out = nlohmann::json::object();

@@ -4,8 +4,10 @@
 #include "events/CashRainController.h"
 #include "events/GameEventsInstruction.h"
 #include "persistence/SavingManager.h"
+#include "player/DecorationWindow.h"
 #include "player/PlayerController.h"
 #include "production/AutoConvertEventController.h"
+#include "player/SelectGenderScreen.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
 #include "platform/tween/TweenEngine.h"
@@ -59,6 +61,13 @@ Routine GameController::AwakeCorroutine() {
         player->Init(canvas ? canvas->Joystick() : nullptr, chunks);
         player->OnStartedSelectSkin.Subscribe([this] { FirstPlay(); });
         player->OnStartGame.Subscribe([this](bool isFirstPlay) { StartGame(isFirstPlay); });
+        if (auto* select = canvas ? dynamic_cast<SelectGenderScreen*>(canvas->SelectGenderScreen()) : nullptr) {
+            Ref<SelectGenderScreen> screen(select);
+            player->OnFirstSelectSkin.Subscribe([screen] {
+                if (SelectGenderScreen* s = screen.Get()) s->EnableSelectButton();
+            });
+        }
+        player->OnDataLoad.Subscribe([this](PlayerData&) { SetPlayerData(); });
         if (canvas) {
             Ref<PlayerController> p(player);
             canvas->OnShowAnyScreen.Subscribe([p] {
@@ -92,8 +101,49 @@ Routine GameController::AwakeCorroutine() {
 void GameController::InitScreens() {
     CanvasController* canvas = canvasController.Get();
     if (!canvas || !playerController) return;
-    // Screens that take the whole attention stop the character where it stands.
     Ref<PlayerController> p = playerController;
+    if (auto* select = dynamic_cast<SelectGenderScreen*>(canvas->SelectGenderScreen())) {
+        select->OnSelectClick.Subscribe([p] {
+            if (p) p->StopStartedSelectSkin();
+        });
+        select->OnLeftClick.Subscribe([p] {
+            if (p) p->PrevColor();
+        });
+        select->OnRightClick.Subscribe([p] {
+            if (p) p->NextColor();
+        });
+    }
+    if (auto* window = dynamic_cast<DecorationWindow*>(canvas->DecorationWindow())) {
+        window->OnOpenSelectVisualPage.Subscribe([p] {
+            if (p) p->StartSelectMesh();
+        });
+        window->OnCloseSelectVisualPage.Subscribe([p] {
+            if (p) p->StopSelectSkin();
+        });
+        window->OnSelectGender.Subscribe([p](int n) {
+            if (p) p->SelectSkin(n);
+        });
+        window->OnSelectColor.Subscribe([p](int n) {
+            if (p) p->SelectColor(n);
+        });
+        auto room = [this](std::size_t i) { return i < chunks.size() ? Ref<Chunk>(chunks[i]) : Ref<Chunk>(); };
+        for (std::size_t i : {std::size_t{0}, std::size_t{1}}) {
+            Ref<Chunk> c = room(i);
+            (i == 0 ? window->OnOpenEnvironmentPage : window->OnOpenEnvironment2Page).Subscribe([c] {
+                if (c) c->StartUpgrade();
+            });
+            (i == 0 ? window->OnCloseEnvironmentPage : window->OnCloseEnvironment2Page).Subscribe([c] {
+                if (c) c->StopUpgrade();
+            });
+        }
+        window->OnOpenUpgradePlayerPage.Subscribe([p] {
+            if (p) p->StartUpgradeCharacteristics();
+        });
+        window->OnCloseUpgradePlayerPage.Subscribe([p] {
+            if (p) p->StopUpgradeCharacteristics();
+        });
+    }
+    // Screens that take the whole attention stop the character where it stands.
     for (PanelBase* screen : {canvas->DecorationWindow(), canvas->FarmUpgradeScreen(), canvas->BankUpgradeScreen(),
                               canvas->SlaveStorageUpgradeScreen(), canvas->SuperCoinRewardScreen()})
         if (screen)
@@ -166,6 +216,17 @@ void GameController::FirstPlay() {
     if (CanvasController* canvas = canvasController.Get())
         if (PanelBase* screen = canvas->SelectGenderScreen()) screen->Show();
     activatorOnFirstPlay.SetActiveObjects(false, true);
+}
+
+void GameController::SetPlayerData() {
+    CanvasController* canvas = canvasController.Get();
+    PlayerController* player = playerController.Get();
+    auto* window = canvas ? dynamic_cast<DecorationWindow*>(canvas->DecorationWindow()) : nullptr;
+    if (!window || !player) return;
+    auto looksOf = [this](std::size_t i) {
+        return i < chunks.size() && chunks[i] ? chunks[i]->UpgradableObjects() : std::vector<IUpgradable*>{};
+    };
+    window->Init(player->Data, looksOf(0), looksOf(1), player->Upgradables());
 }
 
 void GameController::StartGame(bool isFirstPlay) {

@@ -49,8 +49,11 @@ public:
     void StartExtratrader();
     // A new player: the look selection shows and the first-play objects hide after their delay.
     void FirstPlay();
-    // Play starts: the look selection hides, the first-play objects come back.
+    // Play starts: the look selection hides, the first-play objects come back. Timed events that
+    // wait for play hook into the player's OnStartGame, which calls this first.
     void StartGame(bool isFirstPlay);
+    // Hands the decoration window the player's record and every upgradable it offers.
+    void SetPlayerData();
 
     int CurrentBuildingPriority() const { return _currentBuildingPriority; }
     bool IsPlayTextAnimation() const { return _isPlayTextAnimation; }

@@ -5,6 +5,7 @@
 #include "content/DoorSite.h"
 #include "content/EventSites.h"
 #include "content/FarmSite.h"
+#include "content/LookScreens.h"
 #include "content/PlayerTemplates.h"
 #include "content/RoomBuilder.h"
 #include "content/RoomTitle.h"
@@ -110,8 +111,10 @@ void BuildDefaultWorld(Scene& scene) {
     playerOptions.playerId = WorldLayout::kPlayerRecordId;
     playerOptions.stackId = WorldLayout::kPlayerStackRecordId;
     playerOptions.moveId = WorldLayout::kPlayerMoveRecordId;
+    playerOptions.withLooks = true;
     PlayerController* player = PlayerTemplates::Build(scene, playerOptions);
     player->transform().SetPosition(rooms[0].playerStart);
+    LookScreens::Build(scene, canvasGo->transform(), *canvasController, *player, w.rooms);
     RoomTitle::Build(scene, &canvasGo->transform(), player);
     FinishCanvasScreens(screens, player);
     // Watched like the upgrade screens: the character stands while the player reads it.

@@ -1,6 +1,7 @@
 #include "content/PlayerTemplates.h"
 #include <limits>
 #include <memory>
+#include "content/LookTemplates.h"
 #include "content/Prop.h"
 #include "content/ResourceItemTemplates.h"
 #include "core/CurrencyType.h"
@@ -291,6 +292,12 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
         main->alwaysShown = rain->alwaysShown = dollar;
         player->cashRainMoneyModule.moneyDisplay = rain;
         rain->gameObject().SetActive(false);
+    }
+    if (o.withLooks) {
+        // The looks replace the single figure.
+        scene.Destroy(visual);
+        player->defaultVisualModule.animator = nullptr;
+        LookTemplates::Build(scene, *rt, *player);
     }
     root->SetActive(true);
     return player;

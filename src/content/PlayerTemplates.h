@@ -21,6 +21,8 @@ struct PlayerBuildOptions {
     int moveId = 102;
     // Visible items per column.
     int visibleItems = 10;
+    // The selectable looks (a new player chooses one first); without them a single figure is worn.
+    bool withLooks = false;
 };
 
 class PlayerTemplates {

@@ -4,6 +4,7 @@
 #include <utility>
 #include "content/Prop.h"
 #include "content/ShatterOnTouch.h"
+#include "content/RoomLooks.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "persistence/SavableEntity.h"
@@ -126,6 +127,7 @@ Chunk* BuildRoom(WorldParts& w, const RoomLayout& r, bool leftWall, bool rightWa
     start->transform().SetPosition(r.playerStart);
     chunk->defaultPlayerPosition = &start->transform();
     w.entities.push_back(Entity(*chunk, r.id));
+    BuildRoomLooks(w, r, *chunk);
     w.rooms.push_back(chunk);
     return chunk;
 }

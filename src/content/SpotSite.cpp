@@ -12,7 +12,10 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "workers/SlaveHouse.h"
+#include "platform/physics/BoxCollider.h"
 #include "world/Chunk.h"
+#include "world/PersonalUpgrade.h"
+#include "world/PersonalUpgradeTrigger.h"
 
 namespace {
 
@@ -38,6 +41,26 @@ void BuildStationLook(Scene& scene, Transform* active) {
     Prop(scene, "Shoe", MeshKind::Capsule, {0, 0.8f, 0.6f}, {0.5f, 0.4f, 0.9f}, Hex(0xF94144), active);
 }
 
+// Once bought, standing on the ring in front of the station fills the head bar and opens the
+// decoration window; the player is turned to face the station while it is open.
+PersonalUpgrade* BuildStation(Scene& scene, SiteFrame& frame) {
+    auto* station = frame.root->AddComponent<PersonalUpgrade>();
+    GameObject* zone = scene.CreateGameObject("StationZone", frame.activeLook());
+    zone->transform().SetLocalPosition({0, 1.0f, -1.0f});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({1.6f, 2.0f, 1.6f});
+    station->triggerModule = zone->AddComponent<PersonalUpgradeTrigger>();
+    Prop(scene, "Ring", MeshKind::Cylinder, {0, 0.01f, -1.0f}, {1.5f, 0.01f, 1.5f}, Hex(0xF9C74F), frame.activeLook(),
+         0.4f, glm::vec3(0.3f, 0.25f, 0.05f));
+    Prop(scene, "RingInner", MeshKind::Cylinder, {0, 0.015f, -1.0f}, {1.2f, 0.01f, 1.2f}, Hex(0x577590),
+         frame.activeLook());
+    GameObject* standAt = scene.CreateGameObject("PlayerPosition", frame.activeLook());
+    standAt->transform().SetLocalPosition({0, 0, -1.0f});
+    station->playerPosition = &standAt->transform();
+    return station;
+}
+
 }  // namespace
 
 void BuildSpotSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
@@ -54,11 +77,8 @@ void BuildSpotSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
         workers = WorkerHouseSite::Build(w.scene, frame.root, site, *w.resources);
         b = workers;
     } else {
-        SiteBuilding* spot = frame.root->AddComponent<SiteBuilding>();
-        spot->AnalyticsSettings._analyticsRoomId = RoomOf(site).analyticsId;
-        spot->kind = site.kind;
-        spot->_configIndex = site.configIndex;
-        b = spot;
+        b = BuildStation(w.scene, frame);
+        b->AnalyticsSettings._analyticsRoomId = RoomOf(site).analyticsId;
     }
     if (workers) workers->AnalyticsSettings._analyticsRoomId = RoomOf(site).analyticsId;
     frame.Finish(*b, site, pad, w.resources->Kind(0), 100);

@@ -64,4 +64,8 @@ constexpr int kStoredItemLayer = 10;
 // The settings window's switches (music, sounds, haptics): an entity of their own.
 constexpr int kAudioSettingsEntityId = 3000;
 constexpr int kAudioSettingsRecordId = 1;
+// Inside a room's entity, after the room: its floor, walls and props looks.
+constexpr int kRoomFloorRecordId = 2;
+constexpr int kRoomWallsRecordId = 3;
+constexpr int kRoomPropsRecordId = 4;
 }  // namespace WorldLayout

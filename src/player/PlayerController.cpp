@@ -18,6 +18,7 @@
 #include "player/MultiColumnJointStack.h"
 #include "player/PlayerArrow.h"
 #include "player/PlayerProgress.h"
+#include "player/SkinManager.h"
 #include "player/Resource3D.h"
 #include "player/TriggerModule.h"
 #include "production/Storage.h"
@@ -49,6 +50,8 @@ void PlayerController::Init(FixedJoystick* joystick, std::vector<Chunk*> chunks)
         });
         rain->OnEnterResource.Subscribe([this](Resource3D* item) { AddResource(item, StackType::CashRain, nullptr); });
     }
+    if (SkinManager* skins = skinManager.Get())
+        skins->OnFirstSelectSkin.Subscribe([this] { OnFirstSelectSkin.Invoke(); });
     Chunks = std::move(chunks);
     allowProgressPerformer.Init([this] { AllowFillProgress(); }, [this] { DisallowFillProgress(); }, gameObject().name);
 }
@@ -404,9 +407,17 @@ void PlayerController::SetJoystickActive(bool isActive) {
 }
 
 void PlayerController::StartedSelectSkin() {
-    // Until looks can be chosen, everyone starts as a returning player in the default look.
+    SkinManager* skins = skinManager.Get();
+    if (skins) skins->Init(Data);
+    if (skins && Data->skinSettings.skinNumber == -1) {
+        OnStartedSelectSkin.Invoke();
+        StartSelectSkin();
+        return;
+    }
     EndStartedSelectSkin(false);
-    SetVisualModule(&defaultVisualModule);
+    // A world without looks dresses everyone in the default one.
+    VisualModule* vm = skins ? skins->EnableSavedSkin() : &defaultVisualModule;
+    SetVisualModule(vm ? vm : &defaultVisualModule);
     SetActiveCashRainState(false);
     SetActiveCashRainTrigger(false);
 }
@@ -418,16 +429,26 @@ void PlayerController::StartSelectSkin() {
     if (PlayerArrow* arrow = playerArrow.Get()) arrow->SetActiveVisual(false);
     SetJoystickActive(false);
     StopMove();
+    if (SkinManager* skins = skinManager.Get()) skins->StartSelectSkins();
 }
 
 void PlayerController::StartSelectMesh() {
     SetActiveUpgradeVC(true);
-    StartSelectSkin();
+    if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(false);
+    if (PlayerArrow* arrow = playerArrow.Get()) arrow->SetActiveVisual(false);
+    SetJoystickActive(false);
+    StopMove();
+    if (SkinManager* skins = skinManager.Get()) skins->StartSelectMesh();
 }
 
 void PlayerController::StopSelectSkin() {
     SetActiveUpgradeVC(false);
-    SetVisualModule(&defaultVisualModule);
+    VisualModule* vm = &defaultVisualModule;
+    if (SkinManager* skins = skinManager.Get()) {
+        vm = skins->EndSelect();
+        if (!vm) return;
+    }
+    SetVisualModule(vm);
     if (MultiColumnJointStack* stack = stackModule.Get()) stack->SetActive(true);
     if (PlayerArrow* arrow = playerArrow.Get()) arrow->SetActiveVisual(true);
     SetActiveCashRainState(false);
@@ -437,8 +458,24 @@ void PlayerController::StopSelectSkin() {
 void PlayerController::StopStartedSelectSkin() {
     StopSelectSkin();
     EndStartedSelectSkin(true);
-    // The default look is the male one until looks can be chosen.
-    SendCharacterSelecctionAnalytic(false);
+    SkinManager* skins = skinManager.Get();
+    SendCharacterSelecctionAnalytic(skins && skins->currentSelectedCharacterisFemale);
+}
+
+void PlayerController::SelectSkin(int number) {
+    if (SkinManager* skins = skinManager.Get()) skins->SelectSkin(number);
+}
+
+void PlayerController::SelectColor(int number) {
+    if (SkinManager* skins = skinManager.Get()) skins->SetColor(number);
+}
+
+void PlayerController::NextColor() {
+    if (SkinManager* skins = skinManager.Get()) skins->NextColor();
+}
+
+void PlayerController::PrevColor() {
+    if (SkinManager* skins = skinManager.Get()) skins->PrevColor();
 }
 
 void PlayerController::SendCharacterSelecctionAnalytic(bool isFemale) {

@@ -29,6 +29,7 @@ class MoveCCModule;
 class MultiColumnJointStack;
 class PlayerArrow;
 class PlayerProgress;
+class SkinManager;
 class Resource;
 class Resource3D;
 class Storage;
@@ -53,7 +54,8 @@ public:
     Ref<PlayerArrow> playerArrow;
     Ref<PlayerProgress> playerProgress;
     Transform* basePlayer = nullptr;
-    // The look worn until looks can be chosen.
+    // The selectable looks; without them the character wears defaultVisualModule and starts at once.
+    Ref<SkinManager> skinManager;
     VisualModule defaultVisualModule;
     Ref<GameObject> upgradeVirtualCamera;
     float correctPositionSpeed = 5.0f;
@@ -138,6 +140,10 @@ public:
     void StartSelectMesh();
     void StopSelectSkin();
     void StopStartedSelectSkin();
+    void SelectSkin(int number);
+    void SelectColor(int number);
+    void NextColor();
+    void PrevColor();
     void SetVisualModule(VisualModule* vm);
     void SendCharacterSelecctionAnalytic(bool isFemale);
 

@@ -91,6 +91,14 @@ void Chunk::CheckToUnlockSlaves() {
         if (auto* house = dynamic_cast<SlaveHouse*>(b)) house->OnOpenFarm();
 }
 
+std::vector<IUpgradable*> Chunk::UpgradableObjects() const {
+    std::vector<IUpgradable*> looks;
+    if (FloorVisual* v = visualModule.floorVisualModule.Get()) looks.push_back(v);
+    if (WallsVisual* v = visualModule.wallsVisualModule.Get()) looks.push_back(v);
+    if (PropsVisual* v = visualModule.propsVisualModule.Get()) looks.push_back(v);
+    return looks;
+}
+
 void Chunk::StartUpgrade() {
     if (GameObject* cam = visualModule.virtualCamera.Get()) cam->SetActive(true);
 }

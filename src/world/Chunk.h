@@ -12,6 +12,7 @@
 class Building;
 class CanvasController;
 class Farm;
+class IUpgradable;
 class PlayerController;
 class Transform;
 
@@ -58,6 +59,8 @@ public:
     void LoadConfig() {}
 
     const std::vector<Building*>& AllBuildings() const { return allBuildings; }
+    // The room's three looks, floor, walls, props (absent ones left out).
+    std::vector<IUpgradable*> UpgradableObjects() const;
     int Number() const { return _number; }
     Transform* DefaultPlayerPosition() const { return defaultPlayerPosition; }
     bool IsActive() const { return chunkData && chunkData->isActive; }

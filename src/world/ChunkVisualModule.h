@@ -2,8 +2,13 @@
 #pragma once
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "world/FloorVisual.h"
+#include "world/PropsVisual.h"
+#include "world/WallsVisual.h"
 
-// The floor, wall and prop looks join this record when the room looks exist.
 struct ChunkVisualModule {
+    Ref<FloorVisual> floorVisualModule;
+    Ref<WallsVisual> wallsVisualModule;
+    Ref<PropsVisual> propsVisualModule;
     Ref<GameObject> virtualCamera;
 };

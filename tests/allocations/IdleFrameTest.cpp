@@ -16,6 +16,7 @@
 #include "app/GameScenarioHost.h"
 #include "app/GameWindow.h"
 #include "bootstrap/GameController.h"
+#include "content/FirstLook.h"
 #include "content/DefaultWorld.h"
 #include "persistence/DateTime.h"
 #include "persistence/SavingManager.h"
@@ -151,12 +152,14 @@ struct IdleWorld : ::testing::Test {
         DataFolder::SetOverride({});
         std::filesystem::remove_all(folder);
     }
-    // The world as the measured frames find it: settled, nobody walking, nothing bought.
+    // The world as the measured frames find it: the look chosen, settled, nobody walking, nothing bought.
     static void ExpectIdle(Scene& scene) {
         PlayerController* player = scene.FindObjectOfType<PlayerController>(true);
         GameController* game = scene.FindObjectOfType<GameController>(true);
         ASSERT_TRUE(player && game);
         EXPECT_FALSE(player->IsMove());
+        GameObject* selection = scene.Find("Canvas/SelectGenderScreen/Visual");
+        EXPECT_FALSE(selection && selection->activeInHierarchy()) << "the look is chosen: the game plays";
         for (const Building* b : game->allBuildings) EXPECT_FALSE(b->IsActive()) << b->gameObject().Path();
     }
     static void WithoutAutosave() {
@@ -174,6 +177,8 @@ TEST_F(IdleWorld, AHeadlessFrameAllocatesNothing) {
         }
     };
     WithoutAutosave();
+    frames(3);
+    ChooseFirstLook(host.scene(), [&](float s) { frames(static_cast<int>(s * 30.0f + 0.5f)); });
     frames(5 * 30);  // the stack, the camera and the counters settle
     ExpectIdle(host.scene());
     // Long enough for whatever runs now and then (the font's scan of the texts, timers).
@@ -182,7 +187,8 @@ TEST_F(IdleWorld, AHeadlessFrameAllocatesNothing) {
 }
 
 TEST_F(IdleWorld, ADrawnFrameAllocatesNothing) {
-    constexpr int kSettle = 5 * 30, kMeasured = 10 * 30;
+    // The first look is tapped after start-up and confirmed a second later; then the world settles.
+    constexpr int kTapLook = 3, kPlay = kTapLook + 30, kSettle = kPlay + 5 * 30, kMeasured = 10 * 30;
     WindowOptions o;
     o.width = 180;
     o.height = 320;
@@ -198,6 +204,14 @@ TEST_F(IdleWorld, ADrawnFrameAllocatesNothing) {
     o.overlay = [&] {
         ++drawn;
         if (drawn == 1) WithoutAutosave();
+        if (drawn == kTapLook || drawn == kPlay) {
+            Scene& scene = *Scene::Current();
+            const char* path = drawn == kTapLook ? "Canvas/SelectGenderScreen/Visual/Look0"
+                                                 : "Canvas/SelectGenderScreen/Visual/Select";
+            GameObject* button = scene.Find(path);
+            ASSERT_TRUE(button && button->activeInHierarchy()) << path;
+            ASSERT_TRUE(button->GetComponent<Button>()->Press()) << path;
+        }
         if (drawn == kSettle) {
             EXPECT_FALSE(Application::isPaused()) << "the measured frames play the game";
             ExpectIdle(*Scene::Current());

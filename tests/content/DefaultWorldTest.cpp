@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FirstLook.h"
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -61,6 +62,12 @@ struct DefaultWorld : ::testing::Test {
         played = 0.0;
         host = std::make_unique<GameScenarioHost>();
     }
+    // Start-up, then the first look chosen when the start is a fresh one.
+    void StartAndPlay() {
+        Start();
+        Seconds(0.1f);
+        ChooseFirstLook(host->scene(), [this](float s) { Seconds(s); });
+    }
     void Seconds(float s) {
         const int frames = static_cast<int>(s * 30.0f + 0.5f);
         for (int i = 0; i < frames; ++i) {
@@ -95,8 +102,7 @@ TEST_F(DefaultWorld, LayoutIdsAreUniqueAndEveryRoomHasItsBuildings) {
     for (const RoomLayout& r : WorldLayout::Rooms()) EXPECT_TRUE(ids.insert(r.id).second) << r.name;
     for (const SiteLayout& s : WorldLayout::Sites()) EXPECT_TRUE(ids.insert(s.id).second) << s.name;
     EXPECT_FALSE(ids.count(WorldLayout::kPlayerEntityId));
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     ASSERT_TRUE(game());
     ASSERT_EQ(game()->chunks.size(), 2u);
     EXPECT_EQ(game()->chunks[0]->farms.size(), 3u);
@@ -127,8 +133,7 @@ TEST(WorldLayoutBounds, EverySettingsIndexIsOneTheSettingsCanHold) {
 }
 
 TEST_F(DefaultWorld, AFreshStartOpensTheFirstFarmAloneAtTheSettingsPrice) {
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     Farm* first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->IsOpen());
@@ -141,8 +146,7 @@ TEST_F(DefaultWorld, AFreshStartOpensTheFirstFarmAloneAtTheSettingsPrice) {
 }
 
 TEST_F(DefaultWorld, WalkingOntoThePadBuysTheFarmAndItsStorageFills) {
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     Farm* first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
     ASSERT_TRUE(first);
     WalkTo(first->BuyTriggerTransform()->position());
@@ -162,8 +166,7 @@ namespace {
 // Plays the first farm as a player would, then saves on quit; the next start is `away` later.
 struct SavedWorld : DefaultWorld {
     void PlayFirstFarmAndQuit() {
-        Start();
-        Seconds(0.1f);
+        StartAndPlay();
         Farm* first = dynamic_cast<Farm*>(Find("Room0/FarmBitcoin"));
         ASSERT_TRUE(first);
         WalkTo(first->BuyTriggerTransform()->position());
@@ -177,8 +180,7 @@ struct SavedWorld : DefaultWorld {
     }
     void Restart(double secondsAway) {
         now = now + TimeSpan::FromSeconds(played + secondsAway);
-        Start();
-        Seconds(0.1f);
+        StartAndPlay();
     }
 };
 
@@ -222,8 +224,7 @@ TEST_F(SavedWorld, TheNextStartRestoresLevelsWalletAndStorageAndAddsTheTimeAway)
 }
 
 TEST_F(DefaultWorld, BuyingEveryTierInOrderOpensTheNextAndTheDoorUnlocksRoomOne) {
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     int lastPriority = -1;
     for (std::size_t i = 0; i < game()->allBuildings.size(); ++i) {
         Building* b = game()->allBuildings[i];
@@ -281,8 +282,7 @@ struct WalkableWorld : DefaultWorld {
 };
 
 TEST_F(WalkableWorld, EveryPadAndTrayCanBeWalkedToAndTheDoorLeadsIntoRoomOne) {
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     const float aisle0 = WorldLayout::Rooms()[0].centre.x, aisle1 = WorldLayout::Rooms()[1].centre.x;
     {
         // Before the door is bought its gate closes the gap.
@@ -369,8 +369,7 @@ TEST_F(DefaultWorld, TheBoughtDoorsGateBurstsIntoRoomOneAndAReloadShowsNoPieces)
 }
 
 TEST_F(DefaultWorld, TheCrateBurstsWhenWalkedIntoAndStandsAgainOnceThePlayerHasGone) {
-    Start();
-    Seconds(0.1f);
+    StartAndPlay();
     GameObject* crate = host->scene().Find("Room0/BreakableCrate");
     ASSERT_TRUE(crate);
     const auto pieces = [&] {

@@ -1,5 +1,6 @@
 // The default world as a player meets it: what is served, shown and pointed at while playing.
 #include <gtest/gtest.h>
+#include "FirstLook.h"
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>
@@ -105,6 +106,7 @@ struct Playing : ::testing::Test {
         host = std::make_unique<GameScenarioHost>();
         Seconds(0.1f);
         ASSERT_TRUE(host->game());
+        ChooseFirstLook(host->scene(), [this](float s) { Seconds(s); });
     }
     void TearDown() override {
         host.reset();

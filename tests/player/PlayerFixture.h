@@ -32,7 +32,8 @@ struct PlayerWorld {
     PlayerController* player = nullptr;
     Camera* camera = nullptr;
 
-    explicit PlayerWorld(bool load = true) {
+    // withLooks: the selectable looks, so a new player starts with the look selection.
+    explicit PlayerWorld(bool load = true, bool withLooks = false) {
         Scene::SetCurrent(&scene);
         ListResources::ResetInstance();
         table->ConfigLoaded = true;
@@ -63,6 +64,7 @@ struct PlayerWorld {
         PlayerBuildOptions options;
         options.table = table.get();
         options.canvas = &canvas->transform();
+        options.withLooks = withLooks;
         player = PlayerTemplates::Build(scene, options);
         player->Init(joystick, {room});
         if (load) Load();
