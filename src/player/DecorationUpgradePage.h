@@ -31,6 +31,7 @@ public:
     std::vector<Ref<GameObject>> unlockedObjects;
 
     void Start() override;
+    using PanelBase::Show;
     // Shows the page with these objects, one per row in order.
     void Show(std::vector<IUpgradable*> upgradableObjects, int rewardSize, const std::string& roomId);
     // Switches the locked and unlocked objects to the room's state.
