@@ -78,12 +78,6 @@ struct Dyeable {
     }
 };
 
-Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 pos) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    return &go->transform();
-}
-
 Skin* BuildLook(Scene& scene, Transform* parent, int index, Transform* selectPosition) {
     const LookSpec& spec = Specs()[static_cast<std::size_t>(index)];
     const Palette& p0 = spec.palettes[0];

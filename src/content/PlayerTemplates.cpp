@@ -41,12 +41,6 @@ namespace {
 // The figure and its head bar are a touch glossier than the props around them.
 constexpr float kFigureGloss = 0.25f;
 
-Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 pos) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    return &go->transform();
-}
-
 Template ColumnTemplate(std::function<JointStackColumn*(GameObject*)> make, int visible, float spacing) {
     return [make = std::move(make), visible, spacing](Scene& s, Transform* parent) {
         GameObject* go = s.CreateGameObject("Column", parent);

@@ -31,3 +31,9 @@ GameObject* Blocker(Scene& scene, const std::string& name, glm::vec3 pos, glm::v
     go->AddComponent<NavMeshObstacle>();
     return go;
 }
+
+Transform* Pivot(Scene& scene, const std::string& name, Transform* parent, glm::vec3 pos) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform().SetLocalPosition(pos);
+    return &go->transform();
+}

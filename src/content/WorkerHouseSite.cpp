@@ -1,13 +1,12 @@
 #include "content/WorkerHouseSite.h"
 #include <memory>
 #include <string>
+#include "content/Prop.h"
 #include "content/WorldResources.h"
 #include "core/Resource.h"
 #include "persistence/SavableEntity.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
 #include "platform/Transform.h"
@@ -26,27 +25,8 @@
 
 namespace {
 
-glm::vec4 Rgb(unsigned rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
-}
-
-GameObject* Part(Scene& scene, const char* name, Transform* parent, MeshKind kind, glm::vec3 pos, glm::vec3 scale,
-                 glm::vec4 color, float gloss = 0.25f) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    go->transform().SetLocalScale(scale);
-    auto material = std::make_shared<Material>(color, name);
-    material->glossiness = gloss;
-    go->AddComponent<MeshRenderer>(Mesh::Procedural(kind), material);
-    return go;
-}
-
-Transform* Pivot(Scene& scene, const char* name, Transform* parent, glm::vec3 pos) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->transform().SetLocalPosition(pos);
-    return &go->transform();
-}
+// The worker is a touch glossier than the props around it, like the player's figure.
+constexpr float kWorkerGloss = 0.25f;
 
 // One column per crypto kind, so what a worker carries reads at a glance.
 Template CoinColumn(Resource* kind) {
@@ -65,7 +45,7 @@ Template CoinColumn(Resource* kind) {
         auto* counter = label->AddComponent<StackCounter>();
         auto* text = label->AddComponent<TextMesh>();
         text->characterSize = 0.26f;
-        text->color = Rgb(0xFFF6D5);
+        text->color = Hex(0xFFF6D5);
         counter->tmpCounter = text;
         counter->height = 0.3f;
         counter->moveUpDuration = 0.15f;
@@ -86,28 +66,29 @@ GameObject* BuildFigure(Scene& scene, Transform* root, Animator*& animatorOut) {
     figure->stepRate = 0.045f;
     figure->swing = 34.0f;
     Transform* vt = &visual->transform();
-    const glm::vec4 vest = Rgb(0xFF8A1F), overalls = Rgb(0x34558B), skin = Rgb(0xE8B48A), hat = Rgb(0xFFD23F),
-                    stripe = Rgb(0xEDEDED), boots = Rgb(0x5B4636);
+    const glm::vec4 vest = Hex(0xFF8A1F), overalls = Hex(0x34558B), skin = Hex(0xE8B48A), hat = Hex(0xFFD23F),
+                    stripe = Hex(0xEDEDED), boots = Hex(0x5B4636);
     Transform* leftLeg = Pivot(scene, "LeftLeg", vt, {-0.15f, 0.72f, 0});
-    Part(scene, "Leg", leftLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.26f, 0.36f, 0.26f}, overalls);
-    Part(scene, "Boot", leftLeg, MeshKind::Box, {0, -0.66f, 0.04f}, {0.24f, 0.12f, 0.34f}, boots);
+    Prop(scene, "Leg", MeshKind::Capsule, {0, -0.34f, 0}, {0.26f, 0.36f, 0.26f}, overalls, leftLeg, kWorkerGloss);
+    Prop(scene, "Boot", MeshKind::Box, {0, -0.66f, 0.04f}, {0.24f, 0.12f, 0.34f}, boots, leftLeg, kWorkerGloss);
     Transform* rightLeg = Pivot(scene, "RightLeg", vt, {0.15f, 0.72f, 0});
-    Part(scene, "Leg", rightLeg, MeshKind::Capsule, {0, -0.34f, 0}, {0.26f, 0.36f, 0.26f}, overalls);
-    Part(scene, "Boot", rightLeg, MeshKind::Box, {0, -0.66f, 0.04f}, {0.24f, 0.12f, 0.34f}, boots);
+    Prop(scene, "Leg", MeshKind::Capsule, {0, -0.34f, 0}, {0.26f, 0.36f, 0.26f}, overalls, rightLeg, kWorkerGloss);
+    Prop(scene, "Boot", MeshKind::Box, {0, -0.66f, 0.04f}, {0.24f, 0.12f, 0.34f}, boots, rightLeg, kWorkerGloss);
     Transform* body = Pivot(scene, "Body", vt, {0, 0, 0});
-    Part(scene, "Torso", body, MeshKind::Capsule, {0, 1.02f, 0}, {0.66f, 0.42f, 0.48f}, vest);
-    Part(scene, "Stripe", body, MeshKind::Box, {0, 1.0f, 0}, {0.68f, 0.07f, 0.5f}, stripe, 0.6f);
-    Part(scene, "Bib", body, MeshKind::Box, {0, 0.86f, 0.2f}, {0.34f, 0.26f, 0.06f}, overalls);
-    Part(scene, "Head", body, MeshKind::Sphere, {0, 1.6f, 0}, {0.46f, 0.46f, 0.46f}, skin);
-    Part(scene, "HardHat", body, MeshKind::Sphere, {0, 1.74f, 0}, {0.5f, 0.32f, 0.5f}, hat, 0.7f);
-    Part(scene, "Brim", body, MeshKind::Cylinder, {0, 1.7f, 0.04f}, {0.6f, 0.03f, 0.62f}, hat, 0.7f);
-    Part(scene, "Eyes", body, MeshKind::Box, {0, 1.6f, 0.21f}, {0.24f, 0.05f, 0.04f}, Rgb(0x22223B));
+    Prop(scene, "Torso", MeshKind::Capsule, {0, 1.02f, 0}, {0.66f, 0.42f, 0.48f}, vest, body, kWorkerGloss);
+    Prop(scene, "Stripe", MeshKind::Box, {0, 1.0f, 0}, {0.68f, 0.07f, 0.5f}, stripe, body, 0.6f);
+    Prop(scene, "Bib", MeshKind::Box, {0, 0.86f, 0.2f}, {0.34f, 0.26f, 0.06f}, overalls, body, kWorkerGloss);
+    Prop(scene, "Head", MeshKind::Sphere, {0, 1.6f, 0}, {0.46f, 0.46f, 0.46f}, skin, body, kWorkerGloss);
+    Prop(scene, "HardHat", MeshKind::Sphere, {0, 1.74f, 0}, {0.5f, 0.32f, 0.5f}, hat, body, 0.7f);
+    Prop(scene, "Brim", MeshKind::Cylinder, {0, 1.7f, 0.04f}, {0.6f, 0.03f, 0.62f}, hat, body, 0.7f);
+    Prop(scene, "Eyes", MeshKind::Box, {0, 1.6f, 0.21f}, {0.24f, 0.05f, 0.04f}, Hex(0x22223B), body, kWorkerGloss);
     Transform* leftArm = Pivot(scene, "LeftArm", body, {-0.4f, 1.28f, 0});
-    Part(scene, "Arm", leftArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, vest);
-    Part(scene, "Glove", leftArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.17f, 0.17f, 0.17f}, Rgb(0x6B8F3C));
+    Prop(scene, "Arm", MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, vest, leftArm, kWorkerGloss);
+    Prop(scene, "Glove", MeshKind::Sphere, {0, -0.62f, 0}, {0.17f, 0.17f, 0.17f}, Hex(0x6B8F3C), leftArm, kWorkerGloss);
     Transform* rightArm = Pivot(scene, "RightArm", body, {0.4f, 1.28f, 0});
-    Part(scene, "Arm", rightArm, MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, vest);
-    Part(scene, "Glove", rightArm, MeshKind::Sphere, {0, -0.62f, 0}, {0.17f, 0.17f, 0.17f}, Rgb(0x6B8F3C));
+    Prop(scene, "Arm", MeshKind::Capsule, {0, -0.3f, 0}, {0.17f, 0.32f, 0.17f}, vest, rightArm, kWorkerGloss);
+    Prop(scene, "Glove", MeshKind::Sphere, {0, -0.62f, 0}, {0.17f, 0.17f, 0.17f}, Hex(0x6B8F3C), rightArm,
+         kWorkerGloss);
     figure->body = body;
     figure->leftArm = leftArm;
     figure->rightArm = rightArm;
