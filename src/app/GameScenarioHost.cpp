@@ -172,8 +172,11 @@ void GameScenarioHost::RegisterDumpSections() {
     ScenarioDump::AddSection("events", [this] {
         GameController* g = game();
         if (!g) return nlohmann::json::object();
-        return EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
-                                     g->playerController.Get());
+        nlohmann::json out = EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
+                                                   g->playerController.Get());
+        EventsState::DescribeBonuses(out, g->SupercoinsSpawner.Get(), g->FarmBoostController.Get(),
+                                     g->ElectricityEventController.Get(), g->chunks);
+        return out;
     });
     // The chosen look, each look's walk on the selection, and every room's look levels.
     ScenarioDump::AddSection("looks", [this] {

@@ -2,11 +2,15 @@
 #include <algorithm>
 #include "bootstrap/SaveRecords.h"
 #include "events/CashRainController.h"
+#include "events/ElectricityShutDownController.h"
 #include "events/GameEventsInstruction.h"
 #include "persistence/SavingManager.h"
 #include "player/DecorationWindow.h"
 #include "player/PlayerController.h"
 #include "production/AutoConvertEventController.h"
+#include "production/BoostsController.h"
+#include "production/SupercoinsGeneratorsController.h"
+#include "screens/RewardPanel.h"
 #include "player/SelectGenderScreen.h"
 #include "platform/Debug.h"
 #include "platform/RoutineWaits.h"
@@ -82,18 +86,32 @@ Routine GameController::AwakeCorroutine() {
     // Bought state arrives with the save below, so on a normal start this finds nothing.
     if (std::any_of(allBuildings.begin(), allBuildings.end(), [](const Building* b) { return b->IsActive(); }))
         if (Animation* anim = textAnimation.Get()) anim->gameObject().SetActive(false);
+    // The power cut's record needs the rooms and its panel, so it is set up before the load.
+    if (ElectricityShutDownController* powerCut = ElectricityEventController.Get()) {
+        Ref<PlayerController> p(player);
+        powerCut->Init(chunks, canvas ? dynamic_cast<RewardPanel*>(canvas->ElectricityProblemScreen()) : nullptr,
+                       [p] {
+                           if (p) p->StopMove();
+                       });
+    }
     // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
     if (SavingManager* saving = SavingManager::Instance()) {
         RegisterSaveRecords();
         saving->LoadData();
     }
-    // The trader, the power cut, the boosts and the special coins join the wiring with their gates.
-    _eventsInstruction =
-        std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(),
-                                                GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
-                                                AutoConvertController.Get(), allBuildings,
-                                                GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
-                                                playerController.Get());
+    if (BoostsController* boosts = FarmBoostController.Get()) boosts->StartActivatingBoost(chunks);
+    if (SupercoinsGeneratorsController* coins = SupercoinsSpawner.Get()) coins->Init();
+    if (BoostsController* boosts = FarmBoostController.Get()) boosts->Init();
+    // The trader joins the wiring with its gate.
+    using Gate = GameEventsInstruction::Gate;
+    ElectricityShutDownController* powerCut = ElectricityEventController.Get();
+    SupercoinsGeneratorsController* coins = SupercoinsSpawner.Get();
+    BoostsController* boosts = FarmBoostController.Get();
+    _eventsInstruction = std::make_unique<GameEventsInstruction>(
+        canvasController.Get(), cashRainController.Get(), Gate{},
+        powerCut ? Gate{powerCut, &powerCut->activatePerformer, &powerCut->OnStopReward} : Gate{},
+        AutoConvertController.Get(), allBuildings, coins ? Gate{coins, &coins->generatePerformer, nullptr} : Gate{},
+        boosts ? Gate{boosts, &boosts->boostPerformer, nullptr} : Gate{}, playerController.Get());
     _eventsInstruction->CreateConections();
     AdController::ShowBannerAd();
 }
@@ -234,6 +252,7 @@ void GameController::StartGame(bool isFirstPlay) {
         if (PanelBase* screen = canvas->SelectGenderScreen()) screen->Hide();
     activatorOnFirstPlay.SetActiveObjects(true, isFirstPlay);
     if (CashRainController* rain = cashRainController.Get()) rain->StartTimer();
+    if (SupercoinsGeneratorsController* coins = SupercoinsSpawner.Get()) coins->StartSpawnSuperCoins(chunks);
     if (AutoConvertEventController* convert = AutoConvertController.Get())
         if (CanvasController* canvas = canvasController.Get())
             convert->Init(playerController.Get(), canvas->AutoConvertScreen());

@@ -10,6 +10,9 @@
 #include "platform/Routine.h"
 
 class AutoConvertEventController;
+class BoostsController;
+class ElectricityShutDownController;
+class SupercoinsGeneratorsController;
 class Building;
 class CanvasController;
 class CashRainController;
@@ -28,6 +31,9 @@ public:
     Ref<PlayerController> playerController;
     Ref<CashRainController> cashRainController;
     Ref<AutoConvertEventController> AutoConvertController;
+    Ref<SupercoinsGeneratorsController> SupercoinsSpawner;
+    Ref<BoostsController> FarmBoostController;
+    Ref<ElectricityShutDownController> ElectricityEventController;
     // Rooms in scene order; a room's position is its number.
     std::vector<Chunk*> chunks;
     // Played once at the first purchase of any room; may be absent.

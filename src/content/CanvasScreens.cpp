@@ -378,6 +378,48 @@ RewardPanel* BuildOffer(Scene& scene, Transform* canvas, const std::string& name
     return panel;
 }
 
+// The special coin's offer: a video pays the amount shown onto the player's pile; the cross declines.
+MoneyRewardPanel* BuildSuperCoinOffer(Scene& scene, Transform* canvas, Resource* dollars) {
+    GameObject* root = Stretch(scene, "SuperCoinRewardScreen", canvas);
+    root->AddComponent<BannerInset>();
+    auto* panel = root->AddComponent<MoneyRewardPanel>();
+    GameObject* visual = Stretch(scene, "Visual", &root->transform());
+    Paint(Stretch(scene, "Shade", &visual->transform()), Hex(0x0B1320, 0.35f), SpriteShape::Rectangle, 0, true);
+    GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0.5f}, {0, -80}, {900, 640});
+    Paint(window, kCream, SpriteShape::RoundedRectangle, 52, true);
+    GameObject* badge = Widget(scene, "Badge", &window->transform(), {0.5f, 1.0f}, {0, 80}, {200, 200});
+    Paint(badge, Hex(0xFF4FA3), SpriteShape::Icon)->sprite = Sprite::MakeIcon("coin");
+    Label(scene, "Title", &window->transform(), {0.5f, 1.0f}, {0, -150}, {800, 80}, "超级金币！", 60, kInk,
+          TextAnchor::MiddleCenter, true);
+    Label(scene, "Body", &window->transform(), {0.5f, 1.0f}, {0, -240}, {780, 100}, "看一段视频，领取美元奖励", 40,
+          kMuted);
+    GameObject* apply = Widget(scene, "Apply", &window->transform(), {0.5f, 0.0f}, {0, 90}, {640, 150});
+    Paint(apply, kYellow, SpriteShape::RoundedRectangle, 70, true);
+    PlaySign(scene, &apply->transform(), {0.0f, 0.5f}, {70, 0}, 64, Hex(0xFFFFFF));
+    GameObject* dollar = Widget(scene, "Dollar", &apply->transform(), {0.5f, 0.5f}, {-40, 0}, {80, 80});
+    Paint(dollar, Hex(0x8ED081), SpriteShape::Icon)->sprite = Sprite::MakeIcon("dollar");
+    panel->ApplyRewardText = Label(scene, "Value", &apply->transform(), {0.5f, 0.5f}, {110, 0}, {260, 120}, "", 60,
+                                   Hex(0x7A4A00), TextAnchor::MiddleCenter, true);
+    panel->ApplyButton = apply->AddComponent<Button>();
+    panel->DenyButton = CloseCross(scene, &window->transform(), {1.0f, 1.0f}, {-20, -20});
+    auto* reward = root->AddComponent<Reward>();
+    reward->Type = AdType::special_coin;
+    panel->_reward = reward;
+    panel->AnalyticsSettings._analyticsId = "special_coin";
+    panel->RewardResource = dollars;
+    // Around the player's shoulders: the notes land where the pile is carried.
+    panel->spawnArea.minValueX = -0.8f;
+    panel->spawnArea.maxValueX = 0.8f;
+    panel->spawnArea.minValueY = 1.6f;
+    panel->spawnArea.maxValueY = 2.2f;
+    panel->spawnArea.minValueZ = -1.0f;
+    panel->spawnArea.maxValueZ = -0.4f;
+    panel->Visual = visual;
+    PopAnimations(*panel, window);
+    visual->SetActive(false);
+    return panel;
+}
+
 // The card is as tall as the kinds it lists.
 class WelcomeWindowFit : public Component {
 public:
@@ -440,6 +482,7 @@ CanvasScreens BuildCanvasScreens(Scene& scene, Transform* canvas, CanvasControll
     s.door = BuildOffer(scene, canvas, "DoorRewardScreen", "差一点就够了！", "看一段视频，免费打开这扇门", "免费开门",
                         "", AdType::instant_unlock, "door_unlock", kGreen);
     s.welcomeBack = BuildWelcomeBack(scene, canvas);
+
     controller.farmUpgradeScreen = s.farm;
     controller.bankUpgradeScreen = s.bank;
     controller.slaveStorageUpgradeScreen = s.workerHouse;
@@ -453,6 +496,16 @@ void FinishCanvasScreens(const CanvasScreens& screens, PlayerController* player)
     for (PanelBase* panel : std::initializer_list<PanelBase*>{screens.farm, screens.bank, screens.workerHouse,
                                                               screens.miningBoost, screens.door, screens.welcomeBack})
         if (panel) panel->transform().SetAsLastSibling();
+}
+
+BonusPanels BuildBonusPanels(Scene& scene, Transform* canvas, CanvasController& controller, Resource* dollars) {
+    BonusPanels p;
+    p.powerCut = BuildOffer(scene, canvas, "ElectricityProblemScreen", "停电了！", "看一段视频，所有矿场都会挖得更快",
+                            "加速", "不用了", AdType::electricity_problem, "electricity_problem", kGold);
+    p.superCoin = BuildSuperCoinOffer(scene, canvas, dollars);
+    controller.electricityProblemScreen = p.powerCut;
+    controller.superCoinRewardScreen = p.superCoin;
+    return p;
 }
 
 void BuildOverlay(Scene& scene) {

@@ -21,11 +21,19 @@ struct CanvasScreens {
     WelcomeBackPanel* welcomeBack = nullptr;
 };
 
+// The power cut's offer and the special coin's window, built after the other events' panels.
+struct BonusPanels {
+    RewardPanel* powerCut = nullptr;
+    MoneyRewardPanel* superCoin = nullptr;
+};
+
 // Builds the panels under the canvas and hands them to the canvas controller; the rewards are
 // paid in `dollars`.
 CanvasScreens BuildCanvasScreens(Scene& scene, Transform* canvas, CanvasController& controller, Resource* dollars);
 // The player who pays and is paid; the panels move to the end of the canvas, over the HUD built meanwhile.
 void FinishCanvasScreens(const CanvasScreens& screens, PlayerController* player);
+
+BonusPanels BuildBonusPanels(Scene& scene, Transform* canvas, CanvasController& controller, Resource* dollars);
 
 // The full-screen advertisement, the banner strip and the pop-up, on a canvas over every other.
 void BuildOverlay(Scene& scene);

@@ -1,6 +1,10 @@
 #include "content/DefaultWorld.h"
 #include <string>
 #include "content/BankSite.h"
+#include "content/BonusEvents.h"
+#include "events/ElectricityShutDownController.h"
+#include "production/BoostsController.h"
+#include "production/SupercoinsGeneratorsController.h"
 #include "content/CanvasScreens.h"
 #include "content/DoorSite.h"
 #include "content/EventSites.h"
@@ -159,6 +163,7 @@ void BuildDefaultWorld(Scene& scene) {
     CashRainController* cashRain =
         EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
     AutoConvertEventController* autoConvert = EventSites::BuildAutoConvert(w, &canvasGo->transform(), canvasController);
+    const BonusEvents bonuses = BonusEventSites::Build(w, &canvasGo->transform(), *canvasController, *saving);
 
     // Sound, music, haptics and the settings window; their saved switches come after the buildings.
     BuildWorldAudio(scene, canvasGo->transform(), *canvasController, *saving, player);
@@ -172,5 +177,8 @@ void BuildDefaultWorld(Scene& scene) {
     game->playerController = player;
     game->cashRainController = cashRain;
     game->AutoConvertController = autoConvert;
+    game->SupercoinsSpawner = bonuses.superCoins;
+    game->FarmBoostController = bonuses.boosts;
+    game->ElectricityEventController = bonuses.powerCut;
     gameGo->SetActive(true);
 }

@@ -15,6 +15,7 @@
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "production/SupercoinGenerator.h"
 #include "world/BuyTrigger.h"
 #include "world/Chunk.h"
 
@@ -124,6 +125,26 @@ void BuildFarmSite(WorldParts& w, const SiteLayout& site, Chunk* room) {
     offline->spawnPosition = &ogo->transform();
     offline->UpgradeSettings.StartTime = 3.0f;
     ogo->SetActive(true);
+
+    // The special coin: the player standing on the tray is in the farm's zone, and a coin lands
+    // on the tray beside the produced ones.
+    GameObject* cgo = scene.CreateGameObject("SupercoinGenerator", &frame.root->transform());
+    cgo->SetActive(false);
+    cgo->transform().SetLocalPosition({0, 1.8f, 0.6f});
+    GameObject* coinZone = scene.CreateGameObject("SupercoinZone", active);
+    coinZone->transform().SetLocalPosition({0, 1.0f, -1.0f});
+    auto* coinZoneBox = coinZone->AddComponent<BoxCollider>();
+    coinZoneBox->SetIsTrigger(true);
+    coinZoneBox->SetSize({2.6f, 2.0f, 1.8f});
+    auto* coins = cgo->AddComponent<SupercoinGenerator>();
+    coins->resource = w.resources->Kind(4);
+    coins->storage = storage;
+    coins->spawnPosition = &cgo->transform();
+    coins->XSpawnPosRange = {-0.8f, 0.8f};
+    coins->ZSpawnPosRange = {-0.5f, 0.5f};
+    coins->Trigger = coinZone->AddComponent<BuyTrigger>();
+    cgo->SetActive(true);
+    farm->_supercoinGenerator = coins;
 
     farm->_storage = storage;
     farm->generateResourceModules = {module};

@@ -11,6 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/BonusResource.h"
 #include "player/Resource3D.h"
+#include "player/SuperCoinResource3D.h"
+#include "world/BuyTrigger.h"
 
 namespace {
 
@@ -89,8 +91,15 @@ Template ResourceItemTemplates::Coin(const std::string& name, glm::vec4 color) {
 
 Template ResourceItemTemplates::SuperCoin() {
     return [](Scene& scene, Transform* parent) -> GameObject* {
-        Resource3D* item = ItemRoot(scene, parent, "Supercoin", {1.1f, 0.26f, 1.1f}, JumpSetting(1.8f, 0.45f));
+        auto* item =
+            ItemRoot<SuperCoinResource3D>(scene, parent, "Supercoin", {1.1f, 0.26f, 1.1f}, JumpSetting(1.8f, 0.45f));
         Transform* t = &item->transform();
+        // Standing on the coin fills the head bar, then the reward panel opens.
+        GameObject* pad = scene.CreateGameObject("Pad", t);
+        auto* padZone = pad->AddComponent<BoxCollider>();
+        padZone->SetIsTrigger(true);
+        padZone->SetSize({1.4f, 2.0f, 1.4f});
+        item->Trigger = pad->AddComponent<BuyTrigger>();
         const glm::vec4 pink = KindColor("Supercoin");
         GameObject* coin = Prop(scene, "Coin", MeshKind::Coin, {0, 0.12f, 0}, {1.1f, 2.4f, 1.1f}, pink, t, 0.95f);
         coin->GetComponent<MeshRenderer>()->material()->emission = glm::vec3(0.35f, 0.1f, 0.22f);

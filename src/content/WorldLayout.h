@@ -64,6 +64,9 @@ constexpr int kStoredItemLayer = 10;
 // The settings window's switches (music, sounds, haptics): an entity of their own.
 constexpr int kAudioSettingsEntityId = 3000;
 constexpr int kAudioSettingsRecordId = 1;
+// The power cut's record (when its panel was last shown): an entity of its own.
+constexpr int kElectricityEntityId = 3100;
+constexpr int kElectricityRecordId = 1;
 // Inside a room's entity, after the room: its floor, walls and props looks.
 constexpr int kRoomFloorRecordId = 2;
 constexpr int kRoomWallsRecordId = 3;

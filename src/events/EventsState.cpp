@@ -1,6 +1,15 @@
 #include "events/EventsState.h"
 #include <cmath>
 #include "events/CashRainController.h"
+#include "events/ElectricityShutDownController.h"
+#include "platform/GameObject.h"
+#include "player/SuperCoinResource3D.h"
+#include "production/BoostsController.h"
+#include "production/Farm.h"
+#include "production/GenerateResourceModule.h"
+#include "production/SupercoinGenerator.h"
+#include "production/SupercoinsGeneratorsController.h"
+#include "world/Chunk.h"
 #include "player/PlayerController.h"
 #include "production/AutoConvertEventController.h"
 
@@ -53,4 +62,73 @@ nlohmann::json EventsState::Describe(const CashRainController* cashRain, const A
         out["progress"] = j;
     }
     return out;
+}
+
+void EventsState::DescribeBonuses(nlohmann::json& out, const SupercoinsGeneratorsController* superCoins,
+                                  const BoostsController* boosts, const ElectricityShutDownController* powerCut,
+                                  const std::vector<Chunk*>& chunks) {
+    // Farms by room and name, as the world section names buildings.
+    auto farmName = [](const Farm& farm) {
+        const Chunk* room = farm.CurrentChunk();
+        return (room ? room->gameObject().name + "/" : std::string()) + farm.gameObject().name;
+    };
+    if (superCoins) {
+        nlohmann::json j = Gate(superCoins->generatePerformer);
+        j["state"] = superCoins->IsArmed() ? "Armed" : "Waiting";
+        j["nextDue"] = Seconds(superCoins->NextAttemptAt());
+        j["canGenerate"] = superCoins->IsCanGenerate;
+        j["cooldown"] = superCoins->SupercoinSpawnDelay;
+        nlohmann::json coins = nlohmann::json::object();
+        for (const Chunk* chunk : chunks)
+            for (const Farm* farm : chunk ? chunk->farms : std::vector<Farm*>{}) {
+                const SupercoinGenerator* g = farm ? farm->SupercoinGenerator() : nullptr;
+                if (!g) continue;
+                const SuperCoinResource3D* coin = g->SuperCoin();
+                coins[farmName(*farm)] = {{"playerInRange", g->PlayerInRange()},
+                                          {"armed", static_cast<bool>(g->OnPlayerInRange)},
+                                          {"coin", coin != nullptr},
+                                          {"coinShown", coin && coin->gameObject().activeInHierarchy()}};
+            }
+        j["farms"] = coins;
+        out["superCoins"] = j;
+    }
+    if (boosts) {
+        nlohmann::json j = Gate(boosts->boostPerformer);
+        const Farm* chosen = boosts->openedFarm.Get();
+        bool running = false;
+        nlohmann::json boosted = nlohmann::json::object();
+        for (const Chunk* chunk : chunks)
+            for (const Farm* farm : chunk ? chunk->farms : std::vector<Farm*>{}) {
+                if (!farm) continue;
+                float period = -1.0f;
+                bool fast = false;
+                for (const GenerateResourceModule* m : farm->generateResourceModules)
+                    if (m) {
+                        period = m->EffectiveTime();
+                        fast = fast || m->SpawnTimeDecrease() > 0.0f;
+                    }
+                boosted[farmName(*farm)] = {{"boosted", fast}, {"period", period}, {"offered", farm->BoostIsAvaible}};
+                running = running || (fast && farm == chosen);
+            }
+        j["state"] = chosen && chosen->BoostIsAvaible ? "Offered" : running ? "Running" : "Waiting";
+        j["farm"] = chosen ? nlohmann::json(farmName(*chosen)) : nlohmann::json(nullptr);
+        j["nextDue"] = Seconds(boosts->NextOfferAt());
+        j["canBoost"] = boosts->IsCanBoost();
+        j["cooldown"] = boosts->ActivateBoostDelay;
+        j["farms"] = boosted;
+        out["miningBoost"] = j;
+    }
+    if (powerCut) {
+        nlohmann::json j = Gate(powerCut->activatePerformer);
+        j["state"] = powerCut->IsShown() ? "Shown" : powerCut->IsDue() ? "Due" : "Waiting";
+        j["nextDue"] = Seconds(powerCut->NextShowAt());
+        j["canShowScreen"] = powerCut->IsCanShowScreen();
+        j["runningBoosts"] = powerCut->RunningBoosts();
+        j["cooldown"] = powerCut->ShutDownDelay;
+        j["boostDuration"] = powerCut->BoostDuration;
+        j["boostMultiplier"] = powerCut->SpawnTimeMultiplier;
+        j["saved"] = {{"shutDownStartDate", powerCut->Data ? powerCut->Data->ShutDownStartDate.ToIsoString() : ""},
+                      {"shutDownEnabled", powerCut->Data && powerCut->Data->ShutDownEnabled}};
+        out["powerCut"] = j;
+    }
 }

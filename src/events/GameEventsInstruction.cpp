@@ -92,10 +92,19 @@ void GameEventsInstruction::CreateConections() {
     Block(Shown(settingWindow), Hidden(settingWindow), reward, settingWindow);
     // Special coins wait out the cash-rain window.
     Block(rainShown, rainStop, generate, rain);
-    // Each farm's boost is a blocker of its own. Farms hide their special coin and worker houses
-    // their workers during the cash-rain window once those parts are in the game.
+    // Each farm's boost is a blocker of its own, and its special coin hides during the cash-rain
+    // window. Worker houses hide their workers then once that part is in the game.
     for (Building* b : allBuildings)
-        if (auto* farm = dynamic_cast<Farm*>(b)) Block(&farm->OnActivateBoost, &farm->OnDeactivateBoost, reward, farm);
+        if (auto* farm = dynamic_cast<Farm*>(b)) {
+            Block(&farm->OnActivateBoost, &farm->OnDeactivateBoost, reward, farm);
+            Ref<Farm> f(farm);
+            if (rainShown) *rainShown += [f] {
+                if (Farm* x = f.Get()) x->SetActiveSuperCoin(false);
+            };
+            if (rainStop) *rainStop += [f] {
+                if (Farm* x = f.Get()) x->SetActiveSuperCoin(true);
+            };
+        }
     // The trader.
     Block(rainShown, rainStop, trader, rain);
     Block(Shown(settingWindow), Hidden(settingWindow), trader, settingWindow);

@@ -5,6 +5,7 @@
 #include "production/GenerateResourceModule.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "production/SupercoinGenerator.h"
 #include "player/PlayerController.h"
 #include "production/UpgradeScreen.h"
 #include "screens/PanelBase.h"
@@ -12,6 +13,7 @@
 #include "services/AdController.h"
 #include "services/Umbrella.h"
 #include "upgrades/ProjectGameSettings.h"
+#include "world/Bank.h"
 #include "world/Chunk.h"
 
 Farm::~Farm() {
@@ -55,9 +57,26 @@ void Farm::Init(UpgradeScreen* upgradeScreen, Chunk* currentChunk, RewardPanel* 
         };
     }
     if (offlineResourceGenerator) offlineResourceGenerator->Init(this, bought);
+    InitSupercoinGenerator(currentChunk);
     SetUpgradeScreen(upgradeScreen);
     // Restored as bought before the room set the farm up: its boost pad works already.
     if (IsActive()) InitBoost();
+}
+
+void Farm::InitSupercoinGenerator(Chunk* chunk) {
+    if (!_supercoinGenerator) return;
+    std::function<int()> price;
+    if (chunk)
+        for (Building* b : chunk->banks)
+            if (auto* bank = dynamic_cast<Bank*>(b)) {
+                price = bank->GetExchangeRateUpgradePrice();
+                break;
+            }
+    _supercoinGenerator->Init(this, [this] { return CurrentLevel() > 0; }, std::move(price));
+}
+
+void Farm::SetActiveSuperCoin(bool isActive) {
+    if (_supercoinGenerator) _supercoinGenerator->SetActiveSuperCoin(isActive);
 }
 
 void Farm::ShowUpgradeScreen() {

@@ -16,6 +16,7 @@ class PanelBase;
 class RewardPanel;
 class StorableItem;
 class Storage;
+class SupercoinGenerator;
 class UpgradeScreen;
 
 class Farm : public Building {
@@ -26,6 +27,7 @@ public:
     Storage* _storage = nullptr;
     std::vector<GenerateResourceModule*> generateResourceModules;
     OfflineResourceGenerator* offlineResourceGenerator = nullptr;
+    ::SupercoinGenerator* _supercoinGenerator = nullptr;
     Ref<PanelBase> BoostIndicatorImage;
     Ref<PanelBase> TimerIndicatorImage;
     Ref<Image> TimerFillImage;
@@ -50,6 +52,7 @@ public:
     Event<> OnDeactivateBoost;
 
     int ConfigIndex() const { return _configIndex; }
+    ::SupercoinGenerator* SupercoinGenerator() const { return _supercoinGenerator; }
     bool IsCanReadyBoost() const { return _isCanReadyBoost; }
     // Every live producer's stored items, in producer order.
     std::vector<StorableItem*> Resources() const;
@@ -64,6 +67,10 @@ public:
     // After each producer upgrade: the offer with the new reward size.
     void UpdateUpgradeScreenReward();
     void LoadConfig() override;
+    // The special-coin generator works for the farm once bought, priced by the room's first bank.
+    void InitSupercoinGenerator(Chunk* chunk);
+    // Shows or hides the special coin on show, if any.
+    void SetActiveSuperCoin(bool isActive);
     std::vector<UpgradeDescription> GetUpgradeDescription() override { return {}; }
 
     // Mining boost.

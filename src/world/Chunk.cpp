@@ -1,4 +1,6 @@
 #include "world/Chunk.h"
+#include "production/SupercoinGenerator.h"
+#include "production/SupercoinsGeneratorsController.h"
 #include <algorithm>
 #include "player/PlayerController.h"
 #include "production/Farm.h"
@@ -118,6 +120,34 @@ Farm* Chunk::GetOpenedFarm() const {
     std::vector<Farm*> opened = GetOpenedFarms();
     if (opened.empty()) return nullptr;
     return opened[static_cast<std::size_t>(Random::Range(0, static_cast<int>(opened.size())))];
+}
+
+SupercoinGenerator* Chunk::GetAvaibleGenerator() const {
+    std::vector<SupercoinGenerator*> inRange;
+    for (Farm* f : farms)
+        if (SupercoinGenerator* g = f ? f->SupercoinGenerator() : nullptr; g && g->PlayerInRange()) inRange.push_back(g);
+    if (inRange.empty()) return nullptr;
+    return inRange[static_cast<std::size_t>(Random::Range(0, static_cast<int>(inRange.size())))];
+}
+
+void Chunk::ActivateSupercoinGenerators(std::function<void()> onGenerateCoin,
+                                        SupercoinsGeneratorsController& supercoinsGeneratorsController) {
+    Ref<SupercoinsGeneratorsController> controller(&supercoinsGeneratorsController);
+    for (Farm* f : farms) {
+        SupercoinGenerator* g = f ? f->SupercoinGenerator() : nullptr;
+        if (!g) continue;
+        Ref<SupercoinGenerator> generator(g);
+        g->OnPlayerInRange = [controller, generator, onGenerateCoin] {
+            if (SupercoinsGeneratorsController* c = controller.Get(); c && c->IsCanGenerate)
+                if (SupercoinGenerator* self = generator.Get()) self->Generate();
+            if (onGenerateCoin) onGenerateCoin();
+        };
+    }
+}
+
+void Chunk::DeactivateSupercoinGenerators() {
+    for (Farm* f : farms)
+        if (SupercoinGenerator* g = f ? f->SupercoinGenerator() : nullptr) g->OnPlayerInRange = nullptr;
 }
 
 int Chunk::GetResourceExchangeRate(const Resource* resource) const {

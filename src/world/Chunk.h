@@ -1,5 +1,6 @@
 // A room of the world: its buildings in opening order, its unlock record and queries about its farms.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ class CanvasController;
 class Farm;
 class IUpgradable;
 class PlayerController;
+class SupercoinGenerator;
+class SupercoinsGeneratorsController;
 class Transform;
 
 class Chunk : public Component, public ISavable {
@@ -52,6 +55,13 @@ public:
     // A uniformly random bought farm; null when none is bought.
     Farm* GetOpenedFarm() const;
     std::vector<Farm*> GetOpenedFarms() const;
+    // A uniformly random special-coin generator among those the player stands in; null when none.
+    SupercoinGenerator* GetAvaibleGenerator() const;
+    // Arms every farm's generator: the next time the player enters its zone it makes a coin
+    // (while the controller allows), then onGenerateCoin runs either way.
+    void ActivateSupercoinGenerators(std::function<void()> onGenerateCoin,
+                                     SupercoinsGeneratorsController& supercoinsGeneratorsController);
+    void DeactivateSupercoinGenerators();
     // The exchange rate of the room's exchanger; 0 while the room has no bank.
     int GetResourceExchangeRate(const class Resource* resource) const;
 

@@ -5,7 +5,7 @@
 # With -DSAVE=FILE the first starts from that save instead of a first start. A "# settings: PATH"
 # line in the first script puts that settings document in the data folder, as for a scenario.
 #   cmake -DBINARY=... -DFIRST=... -DSECOND=... -DDATA_DIR=... -DDUMP_DIR=... -DPYTHON=... -DDIFF=...
-#     [-DSAVE=...] [-DCOMPARE_WORLD=OFF] -P run_save_and_reload.cmake
+#     [-DSAVE=...] [-DSECOND_CLOCK=...] [-DCOMPARE_WORLD=OFF] -P run_save_and_reload.cmake
 # COMPARE_WORLD=OFF is for a first script that quits in the middle of something the save settles
 # (an exchange paid out at the pause, say): its second script checks what came back instead.
 if(NOT DEFINED COMPARE_WORLD)
@@ -25,6 +25,10 @@ if(settings_line)
 endif()
 file(REMOVE "${DUMP_DIR}/reload-loaded.json")
 set(clocks 2026-03-04T12:00:00 2026-03-04T13:00:00)
+# -DSECOND_CLOCK=T: the second start comes back at T instead (a quick return, say).
+if(SECOND_CLOCK)
+  set(clocks 2026-03-04T12:00:00 ${SECOND_CLOCK})
+endif()
 set(run 0)
 foreach(script IN ITEMS "${FIRST}" "${SECOND}")
   get_filename_component(name "${script}" NAME_WE)

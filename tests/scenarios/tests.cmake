@@ -32,9 +32,22 @@ foreach(script IN LISTS scenario_scripts)
   # FILE is played on it, as a player closing the app and coming back.
   file(STRINGS ${script} then_line REGEX "^# then: *[^ ]+ *$" LIMIT_COUNT 1)
   if(then_line MATCHES "^# then: *([^ ]+) *$")
+    set(second ${CMAKE_CURRENT_LIST_DIR}/${CMAKE_MATCH_1})
+    # The first run starts from the script's "# save:" as it does alone; "# then-clock: T" starts
+    # the second at T instead of an hour later.
+    set(reload_args "")
+    file(STRINGS ${script} reload_save_line REGEX "^# save: *[^ ]+ *$" LIMIT_COUNT 1)
+    if(reload_save_line MATCHES "^# save: *([^ ]+) *$")
+      get_filename_component(reload_save ${CMAKE_MATCH_1} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_LIST_DIR})
+      list(APPEND reload_args -DSAVE=${reload_save})
+    endif()
+    file(STRINGS ${script} then_clock_line REGEX "^# then-clock: *[^ ]+ *$" LIMIT_COUNT 1)
+    if(then_clock_line MATCHES "^# then-clock: *([^ ]+) *$")
+      list(APPEND reload_args -DSECOND_CLOCK=${CMAKE_MATCH_1})
+    endif()
     add_test(NAME scenario.${name}.reload
       COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:coinstack> -DFIRST=${script}
-        -DSECOND=${CMAKE_CURRENT_LIST_DIR}/${CMAKE_MATCH_1}
+        -DSECOND=${second} ${reload_args}
         -DDATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/scenario-data/${name}.reload
         -DDUMP_DIR=${CMAKE_CURRENT_BINARY_DIR}/scenario-dumps/${name}.reload
         -DPYTHON=${Python3_EXECUTABLE} -DDIFF=${CMAKE_CURRENT_LIST_DIR}/dump_diff.py -DCOMPARE_WORLD=OFF
