@@ -89,10 +89,9 @@ Routine GameController::AwakeCorroutine() {
     // The power cut's record needs the rooms and its panel, so it is set up before the load.
     if (ElectricityShutDownController* powerCut = ElectricityEventController.Get()) {
         Ref<PlayerController> p(player);
-        powerCut->Init(chunks, canvas ? dynamic_cast<RewardPanel*>(canvas->ElectricityProblemScreen()) : nullptr,
-                       [p] {
-                           if (p) p->StopMove();
-                       });
+        powerCut->Init(chunks, canvas ? dynamic_cast<RewardPanel*>(canvas->ElectricityProblemScreen()) : nullptr, [p] {
+            if (p) p->StopMove();
+        });
     }
     // Applying saved levels raises OnBuy of bought buildings, which reaches OpenBuildings.
     if (SavingManager* saving = SavingManager::Instance()) {
@@ -107,11 +106,15 @@ Routine GameController::AwakeCorroutine() {
     ElectricityShutDownController* powerCut = ElectricityEventController.Get();
     SupercoinsGeneratorsController* coins = SupercoinsSpawner.Get();
     BoostsController* boosts = FarmBoostController.Get();
-    _eventsInstruction = std::make_unique<GameEventsInstruction>(
-        canvasController.Get(), cashRainController.Get(), Gate{},
-        powerCut ? Gate{powerCut, &powerCut->activatePerformer, &powerCut->OnStopReward} : Gate{},
-        AutoConvertController.Get(), allBuildings, coins ? Gate{coins, &coins->generatePerformer, nullptr} : Gate{},
-        boosts ? Gate{boosts, &boosts->boostPerformer, nullptr} : Gate{}, playerController.Get());
+    _eventsInstruction =
+        std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(), Gate{},
+                                                powerCut ? Gate{powerCut, &powerCut->activatePerformer,
+                                                                &powerCut->OnStopReward}
+                                                         : Gate{},
+                                                AutoConvertController.Get(), allBuildings,
+                                                coins ? Gate{coins, &coins->generatePerformer, nullptr} : Gate{},
+                                                boosts ? Gate{boosts, &boosts->boostPerformer, nullptr} : Gate{},
+                                                playerController.Get());
     _eventsInstruction->CreateConections();
     AdController::ShowBannerAd();
 }

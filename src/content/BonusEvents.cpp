@@ -79,8 +79,8 @@ void BuildScenery(Scene& scene, Transform* room) {
     std::vector<GameObject*> fires;
     for (int i = 0; i < kFires; ++i) {
         GameObject* fire = scene.CreateGameObject("Fire" + std::to_string(i), &root->transform());
-        fire->transform().SetLocalPosition({(static_cast<float>(i) - 1.0f) * 1.3f, 0, -1.3f});
-        Prop(scene, "Embers", MeshKind::Cone, {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, Hex(0xFF7B00), &fire->transform(),
+        fire->transform().SetLocalPosition({(static_cast<float>(i) - 1.0f) * 1.3f, 0, -0.9f});
+        Prop(scene, "Embers", MeshKind::Cone, {0, 0.35f, 0}, {0.6f, 0.7f, 0.6f}, Hex(0xFF7B00), &fire->transform(),
              0.3f, glm::vec3(0.8f, 0.35f, 0.0f));
         Flames(scene, &fire->transform());
         auto* zone = fire->AddComponent<BoxCollider>();
@@ -99,7 +99,7 @@ void BuildScenery(Scene& scene, Transform* room) {
 
     // The fireman with the extinguisher: he sweeps along the fires while the timeline plays.
     GameObject* fireman = scene.CreateGameObject("Fireman", &root->transform());
-    fireman->transform().SetLocalPosition({-2.6f, 0, -1.9f});
+    fireman->transform().SetLocalPosition({-2.6f, 0, -1.6f});
     Prop(scene, "Body", MeshKind::Capsule, {0, 0.8f, 0}, {0.5f, 0.8f, 0.5f}, Hex(0xD62828), &fireman->transform());
     Prop(scene, "Helmet", MeshKind::Sphere, {0, 1.55f, 0}, {0.42f, 0.3f, 0.42f}, Hex(0xFCBF49), &fireman->transform(),
          0.6f);
@@ -125,7 +125,7 @@ void BuildScenery(Scene& scene, Transform* room) {
         timeline->activations.push_back({fires[i], 0.5f + 0.3f * static_cast<float>(i), 11.0f});
     timeline->activations.push_back({fireman, 1.5f, 10.5f});
     timeline->activations.push_back({extinguisher, 3.0f, 9.0f});
-    const glm::vec3 from = root->transform().position() + glm::vec3(-2.6f, 0, -1.9f);
+    const glm::vec3 from = root->transform().position() + glm::vec3(-2.6f, 0, -1.6f);
     timeline->moves.push_back({fireman, 3.0f, 5.0f, from, from + glm::vec3(5.2f, 0, 0)});
     electricity->electricityTimeline = timeline;
 }
@@ -141,7 +141,8 @@ BonusEvents BonusEventSites::Build(WorldParts& w, Transform* canvas, CanvasContr
     for (Chunk* room : w.rooms)
         for (Farm* farm : room->farms)
             if (SupercoinGenerator* g = farm ? farm->SupercoinGenerator() : nullptr) g->RewardScreen = superCoinPanel;
-    out.superCoins = scene.CreateGameObject("SupercoinsGeneratorsController")->AddComponent<SupercoinsGeneratorsController>();
+    out.superCoins =
+        scene.CreateGameObject("SupercoinsGeneratorsController")->AddComponent<SupercoinsGeneratorsController>();
     out.boosts = scene.CreateGameObject("BoostsController")->AddComponent<BoostsController>();
 
     GameObject* go = scene.CreateGameObject("ElectricityShutDownController");
@@ -155,8 +156,8 @@ BonusEvents BonusEventSites::Build(WorldParts& w, Transform* canvas, CanvasContr
         BuildScenery(scene, &w.rooms.front()->transform());
         // While the panel is up the camera looks at the fuse box from the room's middle.
         GameObject* camGo = scene.CreateGameObject("ElectricityCamera", &w.rooms.front()->transform());
-        camGo->transform().SetLocalPosition(kBoxAt + glm::vec3(0, 7.5f, -8.5f));
-        camGo->transform().SetLocalEulerAngles({38, 0, 0});
+        camGo->transform().SetLocalPosition(kBoxAt + glm::vec3(0, 10.0f, -12.5f));
+        camGo->transform().SetLocalEulerAngles({55, 0, 0});
         auto* camera = camGo->AddComponent<VirtualCamera>();
         camera->Priority = 20;
         camera->SetEnabled(false);

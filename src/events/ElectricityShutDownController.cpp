@@ -23,8 +23,8 @@ void ElectricityShutDownController::Init(const std::vector<Chunk*>& chunks, Rewa
     Chunks = chunks;
     RewardScreen = Ref<RewardPanel>(rewardPanel);
     StartActivatingBoost(Chunks);
-    if (!_initialized) activatePerformer.Init([this] { AllowShowScreen(); }, [this] { DisallowShowScreen(); },
-                                              gameObject().name);
+    if (!_initialized)
+        activatePerformer.Init([this] { AllowShowScreen(); }, [this] { DisallowShowScreen(); }, gameObject().name);
     _initialized = true;
 }
 

@@ -98,12 +98,14 @@ void GameEventsInstruction::CreateConections() {
         if (auto* farm = dynamic_cast<Farm*>(b)) {
             Block(&farm->OnActivateBoost, &farm->OnDeactivateBoost, reward, farm);
             Ref<Farm> f(farm);
-            if (rainShown) *rainShown += [f] {
-                if (Farm* x = f.Get()) x->SetActiveSuperCoin(false);
-            };
-            if (rainStop) *rainStop += [f] {
-                if (Farm* x = f.Get()) x->SetActiveSuperCoin(true);
-            };
+            if (rainShown)
+                *rainShown += [f] {
+                    if (Farm* x = f.Get()) x->SetActiveSuperCoin(false);
+                };
+            if (rainStop)
+                *rainStop += [f] {
+                    if (Farm* x = f.Get()) x->SetActiveSuperCoin(true);
+                };
         }
     // The trader.
     Block(rainShown, rainStop, trader, rain);

@@ -72,7 +72,8 @@ void Farm::InitSupercoinGenerator(Chunk* chunk) {
                 price = bank->GetExchangeRateUpgradePrice();
                 break;
             }
-    _supercoinGenerator->Init(this, [this] { return CurrentLevel() > 0; }, std::move(price));
+    _supercoinGenerator->Init(
+        this, [this] { return CurrentLevel() > 0; }, std::move(price));
 }
 
 void Farm::SetActiveSuperCoin(bool isActive) {

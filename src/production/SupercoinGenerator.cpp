@@ -42,7 +42,9 @@ void SupercoinGenerator::ExitZone() { _playerInRange = false; }
 
 void SupercoinGenerator::Init(Building* owner, std::function<bool()> generatingCondition,
                               std::function<int()> exchangeRateUpgradePrice) {
-    GenerateResourceModule::Init(owner, std::move(generatingCondition));
+    // Not a producer: no level, no bar, and the storage stays its producers' (the coin only lands there).
+    CurrentChunk = owner ? owner->CurrentChunk() : nullptr;
+    GeneratingCondition = std::move(generatingCondition);
     ExchangeRateUpgradePrice = std::move(exchangeRateUpgradePrice);
     if (owner) AnalyticsSettings = owner->AnalyticsSettings;
     // Nothing of its own is saved: the generator is ready at once.

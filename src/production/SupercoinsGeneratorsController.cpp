@@ -29,7 +29,9 @@ void SupercoinsGeneratorsController::StartSpawnSuperCoins(const std::vector<Chun
     SupercoinGenerateSequence.Kill();
     _nextAt = Time::time() + SupercoinSpawnDelay;
     Sequence next = Tweens::Sequence();
-    next.AppendInterval(SupercoinSpawnDelay).AppendCallback([this, chunks] { GenerateSupercoin(chunks); }).SetLink(*this);
+    next.AppendInterval(SupercoinSpawnDelay)
+        .AppendCallback([this, chunks] { GenerateSupercoin(chunks); })
+        .SetLink(*this);
     SupercoinGenerateSequence = next;
 }
 

@@ -125,7 +125,8 @@ Farm* Chunk::GetOpenedFarm() const {
 SupercoinGenerator* Chunk::GetAvaibleGenerator() const {
     std::vector<SupercoinGenerator*> inRange;
     for (Farm* f : farms)
-        if (SupercoinGenerator* g = f ? f->SupercoinGenerator() : nullptr; g && g->PlayerInRange()) inRange.push_back(g);
+        if (SupercoinGenerator* g = f ? f->SupercoinGenerator() : nullptr; g && g->PlayerInRange())
+            inRange.push_back(g);
     if (inRange.empty()) return nullptr;
     return inRange[static_cast<std::size_t>(Random::Range(0, static_cast<int>(inRange.size())))];
 }

@@ -60,7 +60,9 @@ struct SupercoinsFixture : ::testing::Test {
         rooms.push_back(room);
         return room;
     }
-    SupercoinGenerator* Generator(Chunk* room, int i) { return room->farms[static_cast<std::size_t>(i)]->SupercoinGenerator(); }
+    SupercoinGenerator* Generator(Chunk* room, int i) {
+        return room->farms[static_cast<std::size_t>(i)]->SupercoinGenerator();
+    }
     void Enter(SupercoinGenerator* g) { g->Trigger->OnEnterPlayer.Invoke(buyer); }
     void Leave(SupercoinGenerator* g) { g->Trigger->OnExitPlayer.Invoke(buyer); }
     int Coins() const {
