@@ -26,6 +26,7 @@
 #include "production/EnvironmentPage.h"
 #include "production/PlayerUpgradeButton.h"
 #include "production/UpgradeScreen.h"
+#include "screens/BannerInset.h"
 #include "screens/CanvasController.h"
 #include "screens/Reward.h"
 #include "services/AnimationPlayer.h"
@@ -102,16 +103,17 @@ SelectGenderScreen* BuildSelectScreen(Scene& scene, Transform& canvas, SkinManag
         };
     }
     Ref<SelectGenderScreen> self(screen);
-    Button* left = MakeButton(scene, "Left", v, {0.5f, 0}, {-330, 300}, {150, 150}, Hex(0x457B9D), "<", 80);
+    // The arrows and the confirm button stand clear of the banner strip at the foot.
+    Button* left = MakeButton(scene, "Left", v, {0.5f, 0}, {-330, 450}, {150, 150}, Hex(0x457B9D), "<", 80);
     left->onClick += [self] {
         if (SelectGenderScreen* s = self.Get()) s->LeftClickHandler();
     };
-    Button* right = MakeButton(scene, "Right", v, {0.5f, 0}, {330, 300}, {150, 150}, Hex(0x457B9D), ">", 80);
+    Button* right = MakeButton(scene, "Right", v, {0.5f, 0}, {330, 450}, {150, 150}, Hex(0x457B9D), ">", 80);
     right->onClick += [self] {
         if (SelectGenderScreen* s = self.Get()) s->RightClickHandler();
     };
-    Label(scene, "ColourHint", v, "colour", 44, {0.5f, 0}, {0, 300}, {400, 80}, Hex(0x1D3557));
-    Button* select = MakeButton(scene, "Select", v, {0.5f, 0}, {0, 120}, {460, 140}, Hex(0x2A9D8F), "PLAY", 64);
+    Label(scene, "ColourHint", v, "colour", 44, {0.5f, 0}, {0, 450}, {400, 80}, Hex(0x1D3557));
+    Button* select = MakeButton(scene, "Select", v, {0.5f, 0}, {0, 270}, {460, 140}, Hex(0x2A9D8F), "PLAY", 64);
     select->onClick += [self] {
         if (SelectGenderScreen* s = self.Get()) s->SelectClickHandler();
     };
@@ -195,11 +197,9 @@ Template DecorationCard(bool free) {
         RectTransform* icon = Widget(scene, "Icon", &ring->transform(), {0.5f, 0.5f}, {0, 0}, {88, 88});
         button->IconImage = Paint(icon->gameObject(), Hex(0xFFFFFF), SpriteShape::Icon, 0);
 
-        button->tbUpgradeName =
-            Label(scene, "Name", &rt->transform(), "", 46, {0, 1}, {164, -16}, {420, 62}, kInk);
+        button->tbUpgradeName = Label(scene, "Name", &rt->transform(), "", 46, {0, 1}, {164, -16}, {420, 62}, kInk);
         button->tbUpgradeName->alignment = TextAnchor::MiddleLeft;
-        button->tbLevel =
-            Label(scene, "Level", &rt->transform(), "", 32, {0, 1}, {164, -86}, {170, 46}, kMuted);
+        button->tbLevel = Label(scene, "Level", &rt->transform(), "", 32, {0, 1}, {164, -86}, {170, 46}, kMuted);
         button->tbLevel->alignment = TextAnchor::MiddleLeft;
         button->tbLevel->bold = false;
         auto* look = card->AddComponent<DecorationCardLook>();
@@ -253,7 +253,7 @@ Page* BuildUpgradePage(Scene& scene, Transform* window, const std::string& name,
     auto* page = Panel<Page>(scene, name, window);
     Transform* v = &PanelVisual(scene, *page)->transform();
     page->Player = Ref<Component>(&player);
-    RectTransform* list = Widget(scene, "Buttons", v, {0.5f, 0}, {0, 168}, {960, 3 * kCardHeight + 2 * 18});
+    RectTransform* list = Widget(scene, "Buttons", v, {0.5f, 0}, {0, 150}, {960, 3 * kCardHeight + 2 * 18});
     list->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 18;
     page->ButtonsContainer = &list->gameObject();
     UpgradeButtonTemplate t;
@@ -273,7 +273,7 @@ EnvironmentPage* BuildRoomPage(Scene& scene, Transform* window, const std::strin
     page->chunk = room;
     Transform* v = &page->Visual->transform();
     // What a locked room's page shows instead of its cards.
-    RectTransform* locked = Widget(scene, "Locked", v, {0.5f, 0}, {0, 250}, {900, 400});
+    RectTransform* locked = Widget(scene, "Locked", v, {0.5f, 0}, {0, 200}, {900, 400});
     RectTransform* lock = Widget(scene, "Lock", &locked->transform(), {0.5f, 1}, {0, -20}, {150, 150});
     Paint(lock->gameObject(), Hex(0xFFFFFF, 0.9f), SpriteShape::Icon, 0)->sprite = Sprite::MakeIcon("lock");
     Label(scene, "Text", &locked->transform(), "Open this room first", 52, {0.5f, 1}, {0, -200}, {900, 80});
@@ -308,11 +308,13 @@ DecorationPlayerPage* BuildLookPage(Scene& scene, Transform* window) {
         }
         return g;
     };
+    Label(scene, "LookTitle", v, "Look", 44, {0.5f, 0}, {0, 560}, {600, 60}, Hex(0xC9D6E3));
+    Label(scene, "ColourTitle", v, "Colour", 44, {0.5f, 0}, {0, 330}, {600, 60}, Hex(0xC9D6E3));
     page->genderButtonsGroup = group(
-        "Gender", LookTemplates::kLooks, 520, [](int i) { return std::string(LookTemplates::Name(i)); },
+        "Gender", LookTemplates::kLooks, 420, [](int i) { return std::string(LookTemplates::Name(i)); },
         [](int) { return Hex(0x457B9D); });
     page->colorButtonsGroup = group(
-        "Colour", LookTemplates::kColours, 360, [](int i) { return std::to_string(i + 1); },
+        "Colour", LookTemplates::kColours, 190, [](int i) { return std::to_string(i + 1); },
         [](int) { return Hex(0x8D99AE); });
     for (int i = 0; i < LookTemplates::kLooks; ++i) page->femaleLooks.push_back(LookTemplates::IsFemale(i));
     return page;
@@ -363,8 +365,10 @@ private:
 DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerController& player,
                                         const std::vector<Chunk*>& rooms) {
     auto* window = Panel<DecorationWindow>(scene, "DecorationWindow", &canvas);
+    // The window sits on the banner strip, not under it.
+    window->gameObject().AddComponent<BannerInset>();
     Transform* v = &PanelVisual(scene, *window)->transform();
-    RectTransform* sheet = Widget(scene, "Sheet", v, {0.5f, 0}, {0, 0}, {1080, 900});
+    RectTransform* sheet = Widget(scene, "Sheet", v, {0.5f, 0}, {0, 0}, {1080, 820});
     Paint(sheet->gameObject(), Hex(0x1D3557, 0.92f), SpriteShape::RoundedRectangle, 40, true);
     window->playerCharacteristicsPage =
         BuildUpgradePage<UpgradeScreen, PlayerUpgradeButton>(scene, v, "UpgradePage", player);
@@ -377,7 +381,7 @@ DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerC
     // One clip per tab, played when the tab opens its page: the tab pops, the page grows in, the
     // marker slides across.
     auto* anim = tabs->AddComponent<Animation>();
-    RectTransform* marker = Widget(scene, "Marker", &tabs->transform(), {0.5f, 0}, {0, 752}, {170, 12});
+    RectTransform* marker = Widget(scene, "Marker", &tabs->transform(), {0.5f, 0}, {0, 662}, {170, 12});
     Paint(marker->gameObject(), Hex(0xFFB703), SpriteShape::RoundedRectangle, 6);
     auto* look = tabs->AddComponent<DecorationTabsLook>();
     look->window = window;
@@ -391,19 +395,20 @@ DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerC
         Ref<AnimationPlayer> DecorationWindow::*player;
         void (DecorationWindow::*handler)();
     };
-    const Tab list[] = {
-        {"Upgrades", "Skills", window->playerCharacteristicsPage.Get(), &DecorationWindow::openUpgradePlayerAnimation,
-         &DecorationWindow::OpenUpgradePlayerClickHandler},
-        {"Looks", "Looks", window->decorationPlayerPage.Get(), &DecorationWindow::openSelectVisualAnimation,
-         &DecorationWindow::OpenSelectVisualClichHandler},
-        {"Room1", "Room 1", window->environmentPage.Get(), &DecorationWindow::openEnvironmentAnimation,
-         &DecorationWindow::OpenEnvironmentClickHandler},
-        {"Room2", "Room 2", window->environment2Page.Get(), &DecorationWindow::openEnvironment2Animation,
-         &DecorationWindow::OpenEnvironment2ClickHandler}};
+    const Tab list[] = {{"Upgrades", "Skills", window->playerCharacteristicsPage.Get(),
+                         &DecorationWindow::openUpgradePlayerAnimation,
+                         &DecorationWindow::OpenUpgradePlayerClickHandler},
+                        {"Looks", "Looks", window->decorationPlayerPage.Get(),
+                         &DecorationWindow::openSelectVisualAnimation, &DecorationWindow::OpenSelectVisualClichHandler},
+                        {"Room1", "Room 1", window->environmentPage.Get(), &DecorationWindow::openEnvironmentAnimation,
+                         &DecorationWindow::OpenEnvironmentClickHandler},
+                        {"Room2", "Room 2", window->environment2Page.Get(),
+                         &DecorationWindow::openEnvironment2Animation,
+                         &DecorationWindow::OpenEnvironment2ClickHandler}};
     for (int i = 0; i < 4; ++i) {
         const Tab& t = list[i];
         Button* b = MakeButton(scene, t.name, &tabs->transform(), {0.5f, 0},
-                               {-375.0f + 250.0f * static_cast<float>(i), 772}, {230, 106}, kTabOff, t.text, 44);
+                               {-375.0f + 250.0f * static_cast<float>(i), 680}, {230, 104}, kTabOff, t.text, 44);
         auto handler = t.handler;
         b->onClick += [self, handler] {
             if (DecorationWindow* w = self.Get()) (w->*handler)();
@@ -437,7 +442,7 @@ DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerC
         look->tabs.push_back({Ref<PanelBase>(t.page), Ref<RectTransform>(b->gameObject().GetComponent<RectTransform>()),
                               Ref<Image>(b->gameObject().GetComponent<Image>())});
     }
-    Button* close = MakeButton(scene, "Close", v, {0.5f, 0}, {0, 40}, {360, 100}, Hex(0x6C757D), "CLOSE", 48);
+    Button* close = MakeButton(scene, "Close", v, {0.5f, 0}, {0, 30}, {360, 96}, Hex(0x6C757D), "CLOSE", 48);
     close->onClick += [self] {
         if (DecorationWindow* w = self.Get()) w->Hide();
     };
@@ -461,5 +466,5 @@ void LookScreens::Build(Scene& scene, Transform& canvas, CanvasController& contr
         }
     };
     name(player.stackModule.Get(), "Stack", 0x4D96FF, "stack");
-    name(player.moveModule.Get(), "Speed", 0xF3722C, "speed");
+    name(player.moveModule.Get(), "Speed", 0xF3722C, "arrow");
 }

@@ -21,6 +21,7 @@
 #include "player/PlayerController.h"
 #include "player/SkinManager.h"
 #include "screens/CanvasController.h"
+#include "screens/PanelBase.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -118,6 +119,19 @@ TEST_F(LooksPictures, EveryLookInEveryColourAndEveryRoomLevelChangesThePicture) 
     PlayerController* player = host->scene().FindObjectOfType<PlayerController>(true);
     ASSERT_TRUE(player && player->skinManager);
     SkinManager* skins = player->skinManager.Get();
+    const char* sheets = std::getenv("COINSTACK_LOOKS_SHEETS");
+    auto keep = [&](const char* name) {
+        if (sheets)
+            std::filesystem::copy_file(folder / ("shot" + std::to_string(shot - 1) + ".png"),
+                                       std::filesystem::path(sheets) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    };
+    // The selection as a first start opens it, with the first look tapped.
+    Tap("Canvas/SelectGenderScreen/Visual/Look0");
+    Seconds(1.4f);
+    Picture selection;
+    if (!Shoot(selection)) GTEST_SKIP() << "no video driver to draw with";
+    keep("look-selection.png");
     // A row per colour, and the dressed-up stage in the first colour under them.
     std::vector<std::vector<Picture>> lookRows(static_cast<std::size_t>(skins->colorsCount) + 1);
     for (int look = 0; look < skins->SkinsCount(); ++look) {
@@ -147,13 +161,6 @@ TEST_F(LooksPictures, EveryLookInEveryColourAndEveryRoomLevelChangesThePicture) 
     Seconds(0.5f);
 
     // The decoration window, page by page, with the money for a room look.
-    const char* sheets = std::getenv("COINSTACK_LOOKS_SHEETS");
-    auto keep = [&](const char* name) {
-        if (sheets)
-            std::filesystem::copy_file(folder / ("shot" + std::to_string(shot - 1) + ".png"),
-                                       std::filesystem::path(sheets) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    };
     player->ResourceCounts().front().count = 1250;
     CanvasController* canvas = host->scene().FindObjectOfType<CanvasController>(true);
     ASSERT_TRUE(canvas && canvas->DecorationWindow());

@@ -174,6 +174,27 @@ TEST(Looks, ASavedLookOrColourTheWorldDoesNotHaveIsChosenAgain) {
     }
 }
 
+// The clothing stage is the last entry of the stage levels (in ascending order) not above the
+// record's level, and none at all means the first stage.
+TEST(Looks, TheClothingStageFollowsTheRecordsLevel) {
+    LooksWorld w;
+    struct Case {
+        std::vector<int> levels;
+        int recordLevel, stage;
+    };
+    for (const Case& c :
+         {Case{{0, 1}, 0, 0}, Case{{0, 1}, 1, 1}, Case{{0, 1}, 7, 1}, Case{{1, 0}, 3, 1}, Case{{1}, 0, 0}}) {
+        w.skins()->levelsToUpgradeVisual = c.levels;
+        w.player->SetData(nullptr);
+        w.player->Data->level = c.recordLevel;
+        w.skins()->SetSkinStage();
+        for (int look = 0; look < w.skins()->SkinsCount(); ++look)
+            for (std::size_t k = 0; k < w.look(look)->skinStages.size(); ++k)
+                EXPECT_EQ(w.look(look)->skinStages[k]->gameObject().activeSelf(), static_cast<int>(k) == c.stage)
+                    << "level " << c.recordLevel << " look " << look << " stage " << k;
+    }
+}
+
 TEST(Looks, MoreLooksThanDisplaySpotsAreLeftOut) {
     LooksWorld w;
     w.skins()->skinsPositions.pop_back();
