@@ -1,9 +1,12 @@
 #include "content/LookScreens.h"
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include "content/LookTemplates.h"
 #include "content/Prop.h"
 #include "platform/Animation.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -22,6 +25,7 @@
 #include "player/SelectGenderScreen.h"
 #include "player/Skin.h"
 #include "player/SkinManager.h"
+#include "player/SkinStage.h"
 #include "production/EnviromentUpgradeButton.h"
 #include "production/EnvironmentPage.h"
 #include "production/PlayerUpgradeButton.h"
@@ -33,6 +37,7 @@
 #include "upgrades/IUpgradable.h"
 #include "upgrades/UpgradeStageSettings.h"
 #include "world/Chunk.h"
+#include "world/ColorizeObject.h"
 
 namespace {
 
@@ -285,7 +290,40 @@ EnvironmentPage* BuildRoomPage(Scene& scene, Transform* window, const std::strin
     return page;
 }
 
-DecorationPlayerPage* BuildLookPage(Scene& scene, Transform* window) {
+// Each colour button shows the colours the look on show wears in that set: its main colour round
+// the rim, its second one in the middle.
+class ColourSwatches : public Component {
+public:
+    Ref<SkinManager> skins;
+    std::vector<Ref<Image>> outer, inner;
+
+    void LateUpdate() override {
+        const SkinManager* manager = skins.Get();
+        if (!manager) return;
+        const Skin* look = manager->SkinAt(std::max(manager->SkinNumber(), 0));
+        const SkinStage* stage = look && !look->skinStages.empty() ? look->skinStages.front().Get() : nullptr;
+        if (!stage) return;
+        // The top is the torso; the second colour is the skirt or the trousers.
+        paint(outer, Part(*stage, {"Torso"}));
+        paint(inner, Part(*stage, {"Skirt", "Leg"}));
+    }
+
+private:
+    static const ColorizeObject* Part(const SkinStage& stage, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            for (const ColorizeObject& o : stage.colorizeObjects)
+                if (const MeshRenderer* r = o.renderer.Get(); r && r->gameObject().name == name) return &o;
+        return stage.colorizeObjects.empty() ? nullptr : &stage.colorizeObjects.front();
+    }
+    static void paint(std::vector<Ref<Image>>& swatches, const ColorizeObject* part) {
+        if (!part) return;
+        for (std::size_t i = 0; i < swatches.size() && i < part->materials.size(); ++i)
+            if (Image* img = swatches[i].Get(); img && part->materials[i])
+                img->color = glm::vec4(glm::vec3(part->materials[i]->color), 1);
+    }
+};
+
+DecorationPlayerPage* BuildLookPage(Scene& scene, Transform* window, SkinManager* skins) {
     auto* page = Panel<DecorationPlayerPage>(scene, "LookPage", window);
     Transform* v = &PanelVisual(scene, *page)->transform();
     auto group = [&](const char* name, int count, float y, auto labelOf, auto colourOf) {
@@ -314,8 +352,15 @@ DecorationPlayerPage* BuildLookPage(Scene& scene, Transform* window) {
         "Gender", LookTemplates::kLooks, 420, [](int i) { return std::string(LookTemplates::Name(i)); },
         [](int) { return Hex(0x457B9D); });
     page->colorButtonsGroup = group(
-        "Colour", LookTemplates::kColours, 190, [](int i) { return std::to_string(i + 1); },
-        [](int) { return Hex(0x8D99AE); });
+        "Colour", LookTemplates::kColours, 190, [](int) { return std::string(); }, [](int) { return Hex(0x8D99AE); });
+    auto* swatches = page->gameObject().AddComponent<ColourSwatches>();
+    swatches->skins = skins;
+    for (const Ref<SelectButton>& b : page->colorButtonsGroup->selectButtons) {
+        RectTransform* rim = Widget(scene, "Swatch", &b->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96});
+        swatches->outer.emplace_back(Paint(rim->gameObject(), Hex(0xFFFFFF), SpriteShape::Circle, 0));
+        RectTransform* core = Widget(scene, "Core", &rim->transform(), {0.5f, 0.5f}, {0, 0}, {44, 44});
+        swatches->inner.emplace_back(Paint(core->gameObject(), Hex(0xFFFFFF), SpriteShape::Circle, 0));
+    }
     for (int i = 0; i < LookTemplates::kLooks; ++i) page->femaleLooks.push_back(LookTemplates::IsFemale(i));
     return page;
 }
@@ -372,7 +417,7 @@ DecorationWindow* BuildDecorationWindow(Scene& scene, Transform& canvas, PlayerC
     Paint(sheet->gameObject(), Hex(0x1D3557, 0.92f), SpriteShape::RoundedRectangle, 40, true);
     window->playerCharacteristicsPage =
         BuildUpgradePage<UpgradeScreen, PlayerUpgradeButton>(scene, v, "UpgradePage", player);
-    window->decorationPlayerPage = BuildLookPage(scene, v);
+    window->decorationPlayerPage = BuildLookPage(scene, v, player.skinManager.Get());
     window->environmentPage = BuildRoomPage(scene, v, "RoomPage1", player, rooms.size() > 0 ? rooms[0] : nullptr);
     window->environment2Page = BuildRoomPage(scene, v, "RoomPage2", player, rooms.size() > 1 ? rooms[1] : nullptr);
 
