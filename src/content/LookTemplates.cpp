@@ -252,10 +252,11 @@ SkinManager* LookTemplates::Build(Scene& scene, Transform& character, PlayerCont
     }
     for (int i = 0; i < kLooks; ++i) manager->skins.push_back(Ref<Skin>(BuildLook(scene, mt, i, select)));
     manager->virtualCamera = &LookCamera(scene, "SkinCamera", mt, {0, 3.4f, -10.0f}, {12, 0, 0}, 50, 20)->gameObject();
-    // The decoration window frames the character from its front left, where the station leaves room;
+    // The decoration window frames the character from its front left, where the station leaves room,
+    // whole and above the window;
     // it wins over the selection camera while both are on (the look page).
     player.upgradeVirtualCamera =
-        &LookCamera(scene, "UpgradeCamera", &character, {-3.4f, 3.2f, 3.2f}, {24, 133.3f, 0}, 50, 21)->gameObject();
+        &LookCamera(scene, "UpgradeCamera", &character, {-4.0f, 2.0f, 3.77f}, {21, 133.3f, 0}, 50, 21)->gameObject();
     player.skinManager = manager;
     return manager;
 }

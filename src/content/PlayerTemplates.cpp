@@ -264,6 +264,9 @@ PlayerController* PlayerTemplates::Build(Scene& scene, const PlayerBuildOptions&
     move->characterController = cc;
     move->SetUniqueID(o.moveId);
     move->UpgradeSettings.StartRotateTime = 0.1f;
+    // The player's own upgrades are paid in dollars, like everything else.
+    move->SetUpgradeResource(dollar);
+    stack->SetUpgradeResource(dollar);
     auto* player = root->AddComponent<PlayerController>();
     player->SetUniqueID(o.playerId);
     player->moveModule = move;

@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/VirtualCamera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Sprite.h"
 #include "world/ChangeMaterialTrigger.h"
 #include "world/Chunk.h"
 
@@ -45,12 +46,14 @@ MaterialSetter Setter(std::vector<Ref<MeshRenderer>> renderers, std::shared_ptr<
 }
 
 template <typename Look>
-Look* Chain(Chunk& room, Resource* dollar, int recordId, const char* name, const char* title) {
+Look* Chain(Chunk& room, Resource* dollar, int recordId, const char* name, const char* title, unsigned colour) {
     auto* look = room.gameObject().AddComponent<Look>();
     look->SetUniqueID(recordId);
     look->SetUpgradeResource(dollar);
     look->MaxLevel = kLevels - 1;
     look->UpgradeSettings.UpgradeName = title;
+    look->UpgradeSettings.UpgradeColor = Hex(colour);
+    look->UpgradeSettings.UpgradeSprite = Sprite::MakeIcon(name);
     look->AnalyticsSettings = AnalyticsUpgradeData{name, "environment", name, room.AnalyticsId};
     for (int i = 0; i < kLevels; ++i) look->UpgradeStages.push_back(std::make_unique<EnviromentUpgradeStage>());
     return look;
@@ -109,9 +112,9 @@ void BuildRoomLooks(WorldParts& w, const RoomLayout& r, Chunk& room) {
                                                  {0x22577A, 0xC9A227, 0.4f, "Navy & brass"},
                                                  {0x6A040F, 0xFFD166, 0.6f, "Burgundy & gold"}}};
 
-    auto* floor = Chain<FloorVisual>(room, dollar, WorldLayout::kRoomFloorRecordId, "floor", "Floor");
-    auto* wall = Chain<WallsVisual>(room, dollar, WorldLayout::kRoomWallsRecordId, "walls", "Walls");
-    auto* props = Chain<PropsVisual>(room, dollar, WorldLayout::kRoomPropsRecordId, "props", "Props");
+    auto* floor = Chain<FloorVisual>(room, dollar, WorldLayout::kRoomFloorRecordId, "floor", "Floor", 0xE9A23B);
+    auto* wall = Chain<WallsVisual>(room, dollar, WorldLayout::kRoomWallsRecordId, "walls", "Walls", 0x8E6FC8);
+    auto* props = Chain<PropsVisual>(room, dollar, WorldLayout::kRoomPropsRecordId, "props", "Props", 0x2A9D8F);
     const auto floorR = Named(room, "Floor"), tileR = Named(room, "Tile"), pathR = Named(room, "Path");
     std::vector<Ref<MeshRenderer>> wallR = Named(room, "BackWall");
     for (const auto& list : {Named(room, "SideWall"), Named(room, "FrontKerb")})

@@ -12,6 +12,8 @@
 #include "platform/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/GlyphCatalog.h"
+#include "platform/ui/Sprite.h"
 #include "player/CryptoColumn.h"
 #include "player/FigureAnimator.h"
 #include "player/MultiColumnJointStack.h"
@@ -24,6 +26,15 @@
 #include "workers/SlaveTriggerModule.h"
 
 namespace {
+
+// How an upgradable object of the house reads on its upgrade screen.
+template <typename T>
+void ShowAs(T& object, const std::string& upgradeName, unsigned colour, const char* icon) {
+    object.UpgradeSettings.UpgradeName = upgradeName;
+    GlyphCatalog::Add(upgradeName);
+    object.UpgradeSettings.UpgradeColor = Hex(colour);
+    object.UpgradeSettings.UpgradeSprite = Sprite::MakeIcon(icon);
+}
 
 // The worker is a touch glossier than the props around it, like the player's figure.
 constexpr float kWorkerGloss = 0.25f;
@@ -158,6 +169,7 @@ Slave* BuildWorker(Scene& scene, Transform* house, int index, glm::vec3 restAt, 
     slave->UpgradeSettings.CapacityUpgradeStep = 1;
     slave->UpgradeSettings.StartPrice = index == 0 ? 150 : 250;
     slave->SetUniqueID(WorkerHouseSite::kWorkerRecordId);
+    ShowAs(*slave, "工人 " + std::to_string(index + 1), index == 0 ? 0x577590 : 0x43AA8B, "worker");
     auto* cargo = root->AddComponent<BotCargo>();
     cargo->slave = slave;
     cargo->_uniqueID = WorkerHouseSite::kWorkerCargoRecordId;
@@ -190,6 +202,7 @@ SlaveHouse* WorkerHouseSite::Build(Scene& scene, GameObject* root, const SiteLay
     storage->UpgradeSettings.StartPrice = 120;
     storage->SetUpgradeResource(dollars);
     storage->SetUniqueID(1);
+    ShowAs(*storage, "托盘容量", 0x90BE6D, "storage");
     sgo->AddComponent<SavableEntity>()->_uniqueID = kStorageEntityId;
     sgo->SetActive(true);
 

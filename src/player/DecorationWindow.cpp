@@ -1,6 +1,7 @@
 #include "player/DecorationWindow.h"
 #include "player/DecorationPlayerPage.h"
-#include "player/DecorationUpgradePage.h"
+#include "production/EnvironmentPage.h"
+#include "production/UpgradeScreen.h"
 #include "services/AnimationPlayer.h"
 
 void DecorationWindow::Init(std::shared_ptr<PlayerData> playerData, std::vector<IUpgradable*> upgradableChunkObjects,
@@ -38,12 +39,12 @@ void DecorationWindow::RelayPage(PanelBase* page, Event<>& onOpen, Event<>& onCl
 void DecorationWindow::Show() {
     PanelBase::Show();
     OnOpenUpgradePlayerPage.Invoke();
-    if (DecorationUpgradePage* page = playerCharacteristicsPage.Get()) {
+    if (UpgradeScreen* page = playerCharacteristicsPage.Get()) {
         _currentPage = Ref<PanelBase>(page);
         page->Show(_upgradablePlayerObjects, 0, "");
     }
-    if (DecorationUpgradePage* page = environmentPage.Get()) page->Init();
-    if (DecorationUpgradePage* page = environment2Page.Get()) page->Init();
+    if (EnvironmentPage* page = environmentPage.Get()) page->Init();
+    if (EnvironmentPage* page = environment2Page.Get()) page->Init();
 }
 
 void DecorationWindow::Hide() {
@@ -63,19 +64,19 @@ void DecorationWindow::OpenPage(AnimationPlayer* animationPlayer, PanelBase* pag
 
 void DecorationWindow::OpenEnvironmentClickHandler() {
     OpenPage(openEnvironmentAnimation.Get(), environmentPage.Get(), [this](PanelBase*) {
-        if (DecorationUpgradePage* p = environmentPage.Get()) p->Show(_upgradableChunkObjects, 0, "");
+        if (EnvironmentPage* p = environmentPage.Get()) p->Show(_upgradableChunkObjects, 0, "");
     });
 }
 
 void DecorationWindow::OpenEnvironment2ClickHandler() {
     OpenPage(openEnvironment2Animation.Get(), environment2Page.Get(), [this](PanelBase*) {
-        if (DecorationUpgradePage* p = environment2Page.Get()) p->Show(_upgradableChunk2Objects, 0, "");
+        if (EnvironmentPage* p = environment2Page.Get()) p->Show(_upgradableChunk2Objects, 0, "");
     });
 }
 
 void DecorationWindow::OpenUpgradePlayerClickHandler() {
     OpenPage(openUpgradePlayerAnimation.Get(), playerCharacteristicsPage.Get(), [this](PanelBase*) {
-        if (DecorationUpgradePage* p = playerCharacteristicsPage.Get()) p->Show(_upgradablePlayerObjects, 0, "");
+        if (UpgradeScreen* p = playerCharacteristicsPage.Get()) p->Show(_upgradablePlayerObjects, 0, "");
     });
 }
 

@@ -9,9 +9,10 @@
 
 class AnimationPlayer;
 class DecorationPlayerPage;
-class DecorationUpgradePage;
+class EnvironmentPage;
 class IUpgradable;
 class PlayerData;
+class UpgradeScreen;
 
 class DecorationWindow : public PanelBase {
 public:
@@ -20,9 +21,9 @@ public:
     Ref<AnimationPlayer> openEnvironment2Animation;
     Ref<AnimationPlayer> openUpgradePlayerAnimation;
     Ref<AnimationPlayer> openSelectVisualAnimation;
-    Ref<DecorationUpgradePage> environmentPage;
-    Ref<DecorationUpgradePage> environment2Page;
-    Ref<DecorationUpgradePage> playerCharacteristicsPage;
+    Ref<EnvironmentPage> environmentPage;
+    Ref<EnvironmentPage> environment2Page;
+    Ref<UpgradeScreen> playerCharacteristicsPage;
     Ref<DecorationPlayerPage> decorationPlayerPage;
 
     Event<> OnOpenEnvironmentPage, OnOpenEnvironment2Page, OnOpenUpgradePlayerPage, OnOpenSelectVisualPage;

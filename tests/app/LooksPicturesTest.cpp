@@ -1,6 +1,7 @@
-// Every look in every colour and each room's looks level by level, drawn as the game draws them:
-// every colour and every level must change the picture. COINSTACK_LOOKS_SHEETS=DIR also writes the
-// two contact sheets there (docs/screenshots/ keeps them).
+// Every look in every colour and clothing stage, the decoration window's pages and each room's looks
+// level by level, drawn as the game draws them: every colour, stage, tab clip and level must change
+// the picture. COINSTACK_LOOKS_SHEETS=DIR also writes the two contact sheets and the pages there
+// (docs/screenshots/ keeps them).
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "platform/ui/Button.h"
 #include "player/PlayerController.h"
 #include "player/SkinManager.h"
+#include "screens/CanvasController.h"
+#include "screens/PanelBase.h"
 #include "world/Chunk.h"
 
 namespace {
@@ -116,7 +119,21 @@ TEST_F(LooksPictures, EveryLookInEveryColourAndEveryRoomLevelChangesThePicture) 
     PlayerController* player = host->scene().FindObjectOfType<PlayerController>(true);
     ASSERT_TRUE(player && player->skinManager);
     SkinManager* skins = player->skinManager.Get();
-    std::vector<std::vector<Picture>> lookRows(static_cast<std::size_t>(skins->colorsCount));
+    const char* sheets = std::getenv("COINSTACK_LOOKS_SHEETS");
+    auto keep = [&](const char* name) {
+        if (sheets)
+            std::filesystem::copy_file(folder / ("shot" + std::to_string(shot - 1) + ".png"),
+                                       std::filesystem::path(sheets) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    };
+    // The selection as a first start opens it, with the first look tapped.
+    Tap("Canvas/SelectGenderScreen/Visual/Look0");
+    Seconds(1.4f);
+    Picture selection;
+    if (!Shoot(selection)) GTEST_SKIP() << "no video driver to draw with";
+    keep("look-selection.png");
+    // A row per colour, and the dressed-up stage in the first colour under them.
+    std::vector<std::vector<Picture>> lookRows(static_cast<std::size_t>(skins->colorsCount) + 1);
     for (int look = 0; look < skins->SkinsCount(); ++look) {
         Tap("Canvas/SelectGenderScreen/Visual/Look" + std::to_string(look));
         Seconds(1.4f);
@@ -131,9 +148,51 @@ TEST_F(LooksPictures, EveryLookInEveryColourAndEveryRoomLevelChangesThePicture) 
             }
             lookRows[static_cast<std::size_t>(colour)].push_back(std::move(p));
         }
+        player->SelectColor(0);
+        skins->EnableSkinStage(1);
+        Seconds(1.0f / 30.0f);
+        Picture dressed;
+        ASSERT_TRUE(Shoot(dressed));
+        EXPECT_GT(Changed(dressed, lookRows.front().back()), 400) << "look " << look << " dressed up";
+        lookRows.back().push_back(std::move(dressed));
+        skins->SetSkinStage();
     }
     Tap("Canvas/SelectGenderScreen/Visual/Select");
     Seconds(0.5f);
+
+    // The decoration window, page by page, with the money for a room look.
+    player->ResourceCounts().front().count = 1250;
+    CanvasController* canvas = host->scene().FindObjectOfType<CanvasController>(true);
+    ASSERT_TRUE(canvas && canvas->DecorationWindow());
+    canvas->DecorationWindow()->Show();
+    Seconds(1.0f);
+    Picture upgrades;
+    ASSERT_TRUE(Shoot(upgrades));
+    keep("decoration-upgrade-page.png");
+    const std::string window = "Canvas/DecorationWindow/Visual/";
+    Tap(window + "Tabs/Looks");
+    Seconds(0.1f);
+    Picture midTab, looks;
+    ASSERT_TRUE(Shoot(midTab));
+    Seconds(1.0f);
+    ASSERT_TRUE(Shoot(looks));
+    keep("decoration-look-page.png");
+    EXPECT_GT(Changed(midTab, looks), 2000) << "the tab's clip is under way a tenth of a second in";
+    Tap(window + "Tabs/Room1");
+    Seconds(1.0f);
+    Tap(window + "RoomPage1/Visual/Buttons/Button0");
+    Seconds(1.0f);
+    Picture room;
+    ASSERT_TRUE(Shoot(room));
+    keep("decoration-room-page.png");
+    EXPECT_GT(Changed(room, looks), 20000);
+    Tap(window + "Tabs/Room2");
+    Seconds(1.0f);
+    Picture locked;
+    ASSERT_TRUE(Shoot(locked));
+    keep("decoration-room2-locked.png");
+    Tap(window + "Close");
+    Seconds(1.0f);
 
     GameController* game = host->game();
     ASSERT_TRUE(game);
@@ -158,9 +217,9 @@ TEST_F(LooksPictures, EveryLookInEveryColourAndEveryRoomLevelChangesThePicture) 
         room->StopUpgrade();
         Seconds(2.0f);
     }
-    if (const char* dir = std::getenv("COINSTACK_LOOKS_SHEETS")) {
-        WriteSheet(std::filesystem::path(dir) / "looks_by_colour.png", lookRows);
-        WriteSheet(std::filesystem::path(dir) / "room_looks_by_level.png", roomRows);
+    if (sheets) {
+        WriteSheet(std::filesystem::path(sheets) / "looks_by_colour.png", lookRows);
+        WriteSheet(std::filesystem::path(sheets) / "room_looks_by_level.png", roomRows);
     }
 }
 

@@ -24,6 +24,8 @@
 #include "production/Farm.h"
 #include "production/OfflineResourceGenerator.h"
 #include "production/Storage.h"
+#include "upgrades/IUpgradable.h"
+#include "upgrades/UpgradeStageSettings.h"
 #include "upgrades/Upgrades.h"
 #include "world/Building.h"
 #include "world/BuyTrigger.h"
@@ -114,6 +116,24 @@ TEST_F(DefaultWorld, LayoutIdsAreUniqueAndEveryRoomHasItsBuildings) {
     EXPECT_TRUE(game()->chunks[0]->personalUpgrade);
     EXPECT_EQ(game()->chunks[1]->doors.size(), 1u) << "the door unlocks room 1";
     EXPECT_EQ(game()->allBuildings.size(), WorldLayout::Sites().size());
+}
+
+// Every entry of every upgrade screen and decoration page reads as something: a name and a colour.
+TEST_F(DefaultWorld, EveryUpgradeOnAScreenHasANameAndAColour) {
+    StartAndPlay();
+    ASSERT_TRUE(game());
+    std::vector<std::pair<std::string, IUpgradable*>> shown;
+    for (Building* b : game()->allBuildings)
+        for (IUpgradable* o : b->UpgradableComponents()) shown.emplace_back(b->gameObject().Path(), o);
+    for (Chunk* room : game()->chunks)
+        for (IUpgradable* o : room->UpgradableObjects()) shown.emplace_back(room->gameObject().Path(), o);
+    for (IUpgradable* o : game()->playerController->Upgradables()) shown.emplace_back("player", o);
+    ASSERT_GT(shown.size(), 20u);
+    for (const auto& [owner, o] : shown) {
+        ASSERT_TRUE(o) << owner;
+        EXPECT_FALSE(o->CurrentUpgradeSettings().UpgradeName.empty()) << owner;
+        EXPECT_GT(o->CurrentUpgradeSettings().UpgradeColor.w, 0.0f) << owner;
+    }
 }
 
 // The settings refuse array entries past these bounds, so the world must stay within them.

@@ -4,10 +4,13 @@
 #include "PlayerFixture.h"
 #include "platform/MeshRenderer.h"
 #include "player/DecorationPlayerPage.h"
-#include "player/DecorationUpgradePage.h"
 #include "world/ChunkData.h"
 #include "world/FloorVisual.h"
 #include "player/DecorationWindow.h"
+#include "platform/Animation.h"
+#include "production/EnvironmentPage.h"
+#include "production/UpgradeScreen.h"
+#include "services/AnimationPlayer.h"
 #include "player/SelectButton.h"
 #include "player/SelectButtonsGroup.h"
 #include "player/Skin.h"
@@ -171,6 +174,27 @@ TEST(Looks, ASavedLookOrColourTheWorldDoesNotHaveIsChosenAgain) {
     }
 }
 
+// The clothing stage is the last entry of the stage levels (in ascending order) not above the
+// record's level, and none at all means the first stage.
+TEST(Looks, TheClothingStageFollowsTheRecordsLevel) {
+    LooksWorld w;
+    struct Case {
+        std::vector<int> levels;
+        int recordLevel, stage;
+    };
+    for (const Case& c :
+         {Case{{0, 1}, 0, 0}, Case{{0, 1}, 1, 1}, Case{{0, 1}, 7, 1}, Case{{1, 0}, 3, 1}, Case{{1}, 0, 0}}) {
+        w.skins()->levelsToUpgradeVisual = c.levels;
+        w.player->SetData(nullptr);
+        w.player->Data->level = c.recordLevel;
+        w.skins()->SetSkinStage();
+        for (int look = 0; look < w.skins()->SkinsCount(); ++look)
+            for (std::size_t k = 0; k < w.look(look)->skinStages.size(); ++k)
+                EXPECT_EQ(w.look(look)->skinStages[k]->gameObject().activeSelf(), static_cast<int>(k) == c.stage)
+                    << "level " << c.recordLevel << " look " << look << " stage " << k;
+    }
+}
+
 TEST(Looks, MoreLooksThanDisplaySpotsAreLeftOut) {
     LooksWorld w;
     w.skins()->skinsPositions.pop_back();
@@ -180,16 +204,23 @@ TEST(Looks, MoreLooksThanDisplaySpotsAreLeftOut) {
     EXPECT_EQ(w.startedSelect, 1) << "the left-out look counts as none chosen";
 }
 
-// The decoration window's look page, on plain pages built here.
+// The decoration window with its four pages and a tab clip each, built here.
 struct DecorationRig {
     Scene& scene;
     DecorationWindow* window;
     DecorationPlayerPage* page;
+    UpgradeScreen* playerPage;
+    EnvironmentPage* roomPage;
+    EnvironmentPage* room2Page;
+    Animation* tabs;
     SelectButtonsGroup* genders;
     std::vector<SelectButton*> genderButtons;
     explicit DecorationRig(Scene& s) : scene(s) {
         window = scene.CreateGameObject("Window")->AddComponent<DecorationWindow>();
         page = scene.CreateGameObject("LookPage", &window->transform())->AddComponent<DecorationPlayerPage>();
+        playerPage = scene.CreateGameObject("UpgradePage", &window->transform())->AddComponent<UpgradeScreen>();
+        roomPage = scene.CreateGameObject("RoomPage1", &window->transform())->AddComponent<EnvironmentPage>();
+        room2Page = scene.CreateGameObject("RoomPage2", &window->transform())->AddComponent<EnvironmentPage>();
         GameObject* g = scene.CreateGameObject("Genders", &page->transform());
         genders = g->AddComponent<SelectButtonsGroup>();
         for (int i = 0; i < 2; ++i) {
@@ -199,6 +230,21 @@ struct DecorationRig {
         }
         page->genderButtonsGroup = genders;
         window->decorationPlayerPage = page;
+        window->playerCharacteristicsPage = playerPage;
+        window->environmentPage = roomPage;
+        window->environment2Page = room2Page;
+        GameObject* bar = scene.CreateGameObject("Tabs", &window->transform());
+        tabs = bar->AddComponent<Animation>();
+        for (auto [clip, field] : {std::pair{"Upgrades", &DecorationWindow::openUpgradePlayerAnimation},
+                                   std::pair{"Looks", &DecorationWindow::openSelectVisualAnimation},
+                                   std::pair{"Room1", &DecorationWindow::openEnvironmentAnimation},
+                                   std::pair{"Room2", &DecorationWindow::openEnvironment2Animation}}) {
+            tabs->AddClip(clip, 0.3f);
+            auto* player = bar->AddComponent<AnimationPlayer>();
+            player->animation = tabs;
+            player->name = clip;
+            window->*field = player;
+        }
     }
 };
 
@@ -211,7 +257,11 @@ TEST(Looks, ReopeningTheLookPageReplaysNothing) {
     rig.window->Init(w.player->Data, {}, {}, {});
     w.Frames(1);
     rig.window->OpenSelectVisualClichHandler();
+    EXPECT_TRUE(rig.tabs->IsPlaying("Looks"));
+    w.Seconds(0.5f);
+    ASSERT_FALSE(rig.tabs->isPlaying());
     rig.window->OpenSelectVisualClichHandler();
+    EXPECT_FALSE(rig.tabs->isPlaying()) << "the open tab's clip is not played again";
     w.Frames(1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(rig.window->CurrentPage(), rig.page);
@@ -219,6 +269,44 @@ TEST(Looks, ReopeningTheLookPageReplaysNothing) {
     w.Frames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(rig.window->CurrentPage(), nullptr);
+}
+
+// Opening the window shows the player's page without a clip; each tab then plays its own clip,
+// hides the page before and shows its page with its own objects.
+TEST(Looks, EachTabPlaysItsClipAndShowsItsPageWithItsObjects) {
+    PlayerWorld w;
+    DecorationRig rig(w.scene);
+    auto* floor = w.room->gameObject().AddComponent<FloorVisual>();
+    floor->SetData(nullptr);
+    auto* floor2 = w.scene.CreateGameObject("Room2")->AddComponent<FloorVisual>();
+    floor2->SetData(nullptr);
+    std::vector<std::string> events;
+    rig.window->OnOpenUpgradePlayerPage.Subscribe([&] { events.push_back("open player"); });
+    rig.window->OnCloseUpgradePlayerPage.Subscribe([&] { events.push_back("close player"); });
+    rig.window->OnOpenEnvironmentPage.Subscribe([&] { events.push_back("open room 1"); });
+    rig.window->OnCloseEnvironmentPage.Subscribe([&] { events.push_back("close room 1"); });
+    rig.window->OnOpenEnvironment2Page.Subscribe([&] { events.push_back("open room 2"); });
+    rig.window->Init(w.player->Data, {floor}, {floor2}, w.player->Upgradables());
+    rig.window->Show();
+    EXPECT_FALSE(rig.tabs->isPlaying());
+    EXPECT_EQ(rig.window->CurrentPage(), rig.playerPage);
+    EXPECT_EQ(rig.playerPage->Objects(), w.player->Upgradables());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "open player");
+    events.clear();
+
+    rig.window->OpenEnvironmentClickHandler();
+    EXPECT_TRUE(rig.tabs->IsPlaying("Room1"));
+    EXPECT_EQ(rig.window->CurrentPage(), rig.roomPage);
+    EXPECT_TRUE(rig.roomPage->IsShown());
+    EXPECT_EQ(rig.roomPage->Objects(), std::vector<IUpgradable*>{floor});
+    w.Seconds(0.5f);
+    rig.window->OpenEnvironment2ClickHandler();
+    EXPECT_TRUE(rig.tabs->IsPlaying("Room2"));
+    EXPECT_EQ(rig.room2Page->Objects(), std::vector<IUpgradable*>{floor2});
+    EXPECT_FALSE(rig.roomPage->IsShown());
+    w.Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"close player", "open room 1", "close room 1", "open room 2"}));
 }
 
 TEST(Looks, GenderButtonsReportTheirLookAndANoLookRecordMarksNone) {
@@ -249,34 +337,30 @@ TEST(Looks, GenderButtonsReportTheirLookAndANoLookRecordMarksNone) {
 
 namespace {
 
-// A room page shows its rows only while its room is open; the first room, with no door, always is.
+// A room page shows its cards only while its room is open; the first room, with no door, always is.
 TEST(Looks, ARoomPageShowsItsLooksOnlyOnceTheRoomIsOpen) {
     PlayerWorld w;
-    auto* page = w.scene.CreateGameObject("RoomPage")->AddComponent<DecorationUpgradePage>();
-    GameObject* row = w.scene.CreateGameObject("Row", &page->transform());
+    auto* page = w.scene.CreateGameObject("RoomPage")->AddComponent<EnvironmentPage>();
+    GameObject* cards = w.scene.CreateGameObject("Buttons", &page->transform());
     GameObject* locked = w.scene.CreateGameObject("Locked", &page->transform());
-    DecorationUpgradePage::Row r;
-    r.root = row;
-    page->rows.push_back(r);
     page->lockedObjects.emplace_back(locked);
-    page->unlockedObjects.emplace_back(row);
-    auto* floor = w.room->gameObject().AddComponent<FloorVisual>();
-    floor->SetData(nullptr);
-    page->Player = w.player;
+    page->unlockedObjects.emplace_back(cards);
     page->chunk = w.room;
 
     struct Case {
-        bool hasDoor, doorBought, rowShown;
+        bool hasDoor, doorBought, cardsShown;
     };
     for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
         w.room->doors.clear();
         w.room->SetData(std::make_shared<ChunkData>(c.doorBought));
         if (c.hasDoor) w.room->doors.push_back(nullptr);
         page->Init();
-        page->Show({floor}, 0, "");
-        EXPECT_EQ(row->activeSelf(), c.rowShown) << c.hasDoor << c.doorBought;
-        EXPECT_EQ(locked->activeSelf(), !c.rowShown) << c.hasDoor << c.doorBought;
+        EXPECT_EQ(cards->activeSelf(), c.cardsShown) << c.hasDoor << c.doorBought;
+        EXPECT_EQ(locked->activeSelf(), !c.cardsShown) << c.hasDoor << c.doorBought;
     }
+    page->chunk = Ref<Chunk>();
+    page->Init();
+    EXPECT_FALSE(cards->activeSelf()) << "a page without its room offers nothing";
 }
 
 }  // namespace
