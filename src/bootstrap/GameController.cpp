@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "bootstrap/SaveRecords.h"
 #include "events/CashRainController.h"
+#include "events/Extratrader.h"
+#include "events/ExtratraderScreen.h"
 #include "events/GameEventsInstruction.h"
 #include "persistence/SavingManager.h"
 #include "player/DecorationWindow.h"
@@ -17,6 +19,8 @@
 #include "world/Bank.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
+#include "production/Farm.h"
+#include "workers/SlaveHouse.h"
 
 GameController::GameController() = default;
 GameController::~GameController() = default;
@@ -87,10 +91,22 @@ Routine GameController::AwakeCorroutine() {
         RegisterSaveRecords();
         saving->LoadData();
     }
-    // The trader, the power cut, the boosts and the special coins join the wiring with their gates.
+    // The player's guide arrow points at the trader when it arrives, until its screen was seen once.
+    if (Extratrader* trader = extratrader.Get())
+        if (player) {
+            Ref<PlayerController> p(player);
+            Ref<Extratrader> t(trader);
+            trader->OnAppear.Subscribe([p, t] {
+                if (p && t) p->EnableArrow(&t->transform(), t->OnStartReward);
+            });
+        }
+    // The power cut, the boosts and the special coins join the wiring with their gates.
+    GameEventsInstruction::Gate traderGate;
+    if (Extratrader* trader = extratrader.Get())
+        traderGate = {trader, &trader->activatePerformer, &trader->OnStopReward};
     _eventsInstruction =
-        std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(),
-                                                GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
+        std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(), traderGate,
+                                                GameEventsInstruction::Gate{},
                                                 AutoConvertController.Get(), allBuildings,
                                                 GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
                                                 playerController.Get());
@@ -173,6 +189,16 @@ void GameController::InitBanks(const std::vector<Building*>& buildings) {
 }
 
 void GameController::InitExtratrader() {
+    std::vector<Farm*> farms;
+    std::vector<SlaveHouse*> houses;
+    for (Building* b : allBuildings) {
+        if (auto* farm = dynamic_cast<Farm*>(b)) farms.push_back(farm);
+        if (auto* house = dynamic_cast<SlaveHouse*>(b)) houses.push_back(house);
+    }
+    if (Extratrader* trader = extratrader.Get()) {
+        CanvasController* canvas = canvasController.Get();
+        trader->Init(farms, houses, canvas ? dynamic_cast<ExtratraderScreen*>(canvas->ExtratraderScreen()) : nullptr);
+    }
     // The trader's cycle starts with the first worker house bought (or loaded as bought).
     for (Building* b : allBuildings) {
         const bool isWorkerHouse = std::any_of(chunks.begin(), chunks.end(), [b](const Chunk* c) {
@@ -209,7 +235,7 @@ void GameController::PlayTextAnimation() {
 void GameController::StartExtratrader() {
     if (_isStartExtratrader) return;
     _isStartExtratrader = true;
-    if (startExtratraderTimer) startExtratraderTimer();
+    if (Extratrader* trader = extratrader.Get()) trader->StartTimer();
 }
 
 void GameController::FirstPlay() {

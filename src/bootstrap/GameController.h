@@ -13,6 +13,7 @@ class AutoConvertEventController;
 class Building;
 class CanvasController;
 class CashRainController;
+class Extratrader;
 class GameEventsInstruction;
 class Chunk;
 class PlayerController;
@@ -27,6 +28,7 @@ public:
     Ref<CanvasController> canvasController;
     Ref<PlayerController> playerController;
     Ref<CashRainController> cashRainController;
+    Ref<Extratrader> extratrader;
     Ref<AutoConvertEventController> AutoConvertController;
     // Rooms in scene order; a room's position is its number.
     std::vector<Chunk*> chunks;
@@ -58,9 +60,6 @@ public:
     int CurrentBuildingPriority() const { return _currentBuildingPriority; }
     bool IsPlayTextAnimation() const { return _isPlayTextAnimation; }
     bool IsStartExtratrader() const { return _isStartExtratrader; }
-
-    // The trader's own timer; the trader sets it when it is part of the scene.
-    std::function<void()> startExtratraderTimer;
 
 private:
     // Screen events that reach the player (the look screens' own events join with them).

@@ -11,12 +11,14 @@
 #include "content/RoomTitle.h"
 #include "content/SpotSite.h"
 #include "content/Surroundings.h"
+#include "content/TraderSite.h"
 #include "content/WelcomeBack.h"
 #include "content/WorldAudio.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
 #include "events/CashRainController.h"
+#include "events/Extratrader.h"
 #include "production/AutoConvertEventController.h"
 #include "bootstrap/GameController.h"
 #include "persistence/SavableEntity.h"
@@ -159,6 +161,7 @@ void BuildDefaultWorld(Scene& scene) {
     CashRainController* cashRain =
         EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
     AutoConvertEventController* autoConvert = EventSites::BuildAutoConvert(w, &canvasGo->transform(), canvasController);
+    Extratrader* trader = TraderSite::Build(w, &canvasGo->transform(), canvasController);
 
     // Sound, music, haptics and the settings window; their saved switches come after the buildings.
     BuildWorldAudio(scene, canvasGo->transform(), *canvasController, *saving, player);
@@ -172,5 +175,6 @@ void BuildDefaultWorld(Scene& scene) {
     game->playerController = player;
     game->cashRainController = cashRain;
     game->AutoConvertController = autoConvert;
+    game->extratrader = trader;
     gameGo->SetActive(true);
 }
