@@ -9,6 +9,7 @@
 #include "core/Resource.h"
 #include "events/CashRainController.h"
 #include "events/EventsState.h"
+#include "events/Extratrader.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/FrameDriver.h"
@@ -172,8 +173,10 @@ void GameScenarioHost::RegisterDumpSections() {
     ScenarioDump::AddSection("events", [this] {
         GameController* g = game();
         if (!g) return nlohmann::json::object();
-        return EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
-                                     g->playerController.Get());
+        nlohmann::json out = EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
+                                                   g->playerController.Get());
+        if (const Extratrader* trader = g->extratrader.Get()) out["trader"] = EventsState::DescribeTrader(*trader);
+        return out;
     });
     // The chosen look, each look's walk on the selection, and every room's look levels.
     ScenarioDump::AddSection("looks", [this] {

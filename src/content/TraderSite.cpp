@@ -168,7 +168,7 @@ ExtratraderScreen* BuildScreen(Scene& scene, Transform* canvas) {
     visual->GetComponent<RectTransform>()->StretchToParent();
 
     // The offer, low on the screen: the camera shows the trader above it.
-    GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0}, {0, 520}, {880, 640});
+    GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0}, {0, 420}, {880, 600});
     Backdrop(window, {0.26f, 0.15f, 0.4f, 0.95f});
     GameObject* title = Widget(scene, "Title", &window->transform(), {0.5f, 1}, {0, -90}, {800, 120});
     Label(scene, &title->transform(), "TRAVELLING TRADER", 70, {1, 0.85f, 0.35f, 1});
@@ -305,8 +305,9 @@ Extratrader* TraderSite::Build(WorldParts& w, Transform* canvas, CanvasControlle
     vc->Priority = 20;
     vc->fieldOfView = 45;
     vc->follow = root;
-    vc->followOffset = {0, 5.5f, -7.0f};
-    vc->lookAt = &Pivot(scene, "CameraTarget", rt, {0, 1.2f, 0})->gameObject();
+    vc->followOffset = {0, 6.5f, -8.5f};
+    // Aimed below the trader, so it stands in the upper half, above its offer.
+    vc->lookAt = &Pivot(scene, "CameraTarget", rt, {0, -1.4f, 0})->gameObject();
 
     auto* trader = root->AddComponent<Extratrader>();
     trader->moveModule.navMeshAgent = agent;

@@ -1,6 +1,11 @@
 #include "events/EventsState.h"
 #include <cmath>
 #include "events/CashRainController.h"
+#include "events/Extratrader.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Transform.h"
+#include "workers/SlaveBehaviorInstruction.h"
 #include "player/PlayerController.h"
 #include "production/AutoConvertEventController.h"
 
@@ -53,4 +58,25 @@ nlohmann::json EventsState::Describe(const CashRainController* cashRain, const A
         out["progress"] = j;
     }
     return out;
+}
+
+nlohmann::json EventsState::DescribeTrader(const Extratrader& trader) {
+    nlohmann::json j = Gate(trader.activatePerformer);
+    j["state"] = ExtratraderStateName(trader.CurrentState());
+    j["nextDue"] = Seconds(trader.NextVisitAt());
+    j["workEndsAt"] = Seconds(trader.WorkEndsAt());
+    j["canActivate"] = trader.IsCanActivate();
+    const GameObject* visual = trader.visualModule.visual.Get();
+    j["visible"] = visual && visual->activeInHierarchy();
+    const Transform* base = trader.DefaultPosition();
+    j["base"] = base ? nlohmann::json(base->gameObject().name) : nlohmann::json(nullptr);
+    j["carried"] = trader.Carried();
+    const SlaveBehaviorInstruction* b = trader.slaveBehaviorInstruction.get();
+    j["delivered"] = b ? b->Delivered() : 0;
+    j["behaviour"] = SlaveBehaviorStateName(b ? b->State() : SlaveBehaviorState::Idle);
+    const ParticleEffect* burst = trader.disablePS.Get();
+    j["burst"] = burst && burst->isPlaying();
+    j["cooldown"] = trader.rewardInterval;
+    j["duration"] = trader.rewardTime;
+    return j;
 }

@@ -4,10 +4,13 @@
 
 class AutoConvertEventController;
 class CashRainController;
+class Extratrader;
 class PlayerController;
 
 namespace EventsState {
 // Times are game seconds (null when nothing is scheduled); blockers are the gates' names.
 nlohmann::json Describe(const CashRainController* cashRain, const AutoConvertEventController* autoConvert,
                         PlayerController* player);
+// The visiting trader: its state, when it comes next, where it stands, what it carries and its gate.
+nlohmann::json DescribeTrader(const Extratrader& trader);
 }  // namespace EventsState
