@@ -106,10 +106,9 @@ Routine GameController::AwakeCorroutine() {
         traderGate = {trader, &trader->activatePerformer, &trader->OnStopReward};
     _eventsInstruction =
         std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(), traderGate,
-                                                GameEventsInstruction::Gate{},
-                                                AutoConvertController.Get(), allBuildings,
-                                                GameEventsInstruction::Gate{}, GameEventsInstruction::Gate{},
-                                                playerController.Get());
+                                                GameEventsInstruction::Gate{}, AutoConvertController.Get(),
+                                                allBuildings, GameEventsInstruction::Gate{},
+                                                GameEventsInstruction::Gate{}, playerController.Get());
     _eventsInstruction->CreateConections();
     AdController::ShowBannerAd();
 }

@@ -173,7 +173,8 @@ void Extratrader::ShowScreen(PlayerController* player) {
         Ref<Extratrader> self(this);
         _inFlightHandler = player->OnCountValueInFlight.Subscribe([self](std::vector<ResourceCount>& owed) {
             if (Extratrader* t = self.Get())
-                for (const ResourceCount& c : t->CarriedResources()) PlayerController::AddCount(owed, c.resource, c.count);
+                for (const ResourceCount& c : t->CarriedResources())
+                    PlayerController::AddCount(owed, c.resource, c.count);
         });
     }
     Ref<Extratrader> self(this);

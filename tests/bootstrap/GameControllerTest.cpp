@@ -221,8 +221,9 @@ TEST_F(Bootstrap, TheTraderTimerStartsOnceForTwoWorkerHouses) {
     Log::Capture log;
     auto timers = [&log] {
         const std::vector<std::string> texts = log.texts();
-        return std::count_if(texts.begin(), texts.end(),
-                             [](const std::string& t) { return t.find("Extratrader:: StartTimer") != std::string::npos; });
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("Extratrader:: StartTimer") != std::string::npos;
+        });
     };
     world.Frames(1);
     farm->FreeUpgrade();

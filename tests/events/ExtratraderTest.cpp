@@ -87,8 +87,11 @@ TraderParts BuildTrader(Scene& scene, std::vector<glm::vec3> bases, std::vector<
 
 // The values the tests found, put back after each.
 struct SavedTraderSettings {
-    QVGameSettings::GameSettings::ExtraTrader before = ProjectServerInterface::GetGameSettings()->gameplaySettings.rewardVideos.extraTrader;
-    ~SavedTraderSettings() { ProjectServerInterface::GetGameSettings()->gameplaySettings.rewardVideos.extraTrader = before; }
+    QVGameSettings::GameSettings::ExtraTrader before =
+        ProjectServerInterface::GetGameSettings()->gameplaySettings.rewardVideos.extraTrader;
+    ~SavedTraderSettings() {
+        ProjectServerInterface::GetGameSettings()->gameplaySettings.rewardVideos.extraTrader = before;
+    }
 };
 
 void SetTraderSettings(int cooldownMs, int durationMs) {
@@ -249,8 +252,7 @@ TEST(TraderCargo, WhatItCarriesIsCountedIntoTheSavedWallet) {
     t.trader->Enable();
     t.trader->ShowScreen(w.player);
     t.trader->StartMove();
-    t.trader->slaveBehaviorInstruction->RestoreResources({{w.Bitcoin(), 3}, {w.Ethereum(), 2}},
-                                                         t.trader->transform());
+    t.trader->slaveBehaviorInstruction->RestoreResources({{w.Bitcoin(), 3}, {w.Ethereum(), 2}}, t.trader->transform());
     auto count = [](const std::vector<ResourceCount>& counts, Resource* kind) {
         for (const ResourceCount& c : counts)
             if (c.resource == kind) return c.count;
