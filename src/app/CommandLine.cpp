@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/input/Key.h"
 #include "app/GameRuntime.h"
 #include "app/GameScenarioHost.h"
 #include "app/HeadlessClock.h"
@@ -142,6 +143,17 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", window.screenshotPath, "Write the last frame (see --frames) as a PNG and exit");
     app.add_flag("--uncapped", window.uncapped, "Draw as fast as possible instead of 30 frames per second");
     app.add_option("--frame-times", window.frameTimesPath, "Write per-frame milliseconds and a summary here at exit");
+    std::vector<std::string> presses;
+    app.add_option("--press", presses, "Press a key for one frame at a frame number, as KEY@FRAME (repeatable)")
+        ->check([](const std::string& text) -> std::string {
+            const auto at = text.rfind('@');
+            if (at == std::string::npos || !KeyFromName(text.substr(0, at)))
+                return "expected KEY@FRAME with a key name such as R or F3";
+            const std::string frame = text.substr(at + 1);
+            if (frame.empty() || frame.size() > 9 || frame.find_first_not_of("0123456789") != std::string::npos)
+                return "the frame must be a whole number from 0";
+            return {};
+        });
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -153,6 +165,10 @@ int RunCommandLine(int argc, char** argv) {
         return 2;
     }
     if (verbose) Log::SetVerbose(true);
+    for (const std::string& press : presses) {
+        const auto at = press.rfind('@');
+        window.keyPresses.emplace_back(std::stoi(press.substr(at + 1)), *KeyFromName(press.substr(0, at)));
+    }
     if (seedOption->count() > 0) script.seed = seed;
     if (widthOption->count() > 0 && heightOption->count() == 0)
         window.height =

@@ -9,6 +9,7 @@
 #include "core/Resource.h"
 #include "events/CashRainController.h"
 #include "events/EventsState.h"
+#include "events/Extratrader.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/FrameDriver.h"
@@ -176,6 +177,7 @@ void GameScenarioHost::RegisterDumpSections() {
                                                    g->playerController.Get());
         EventsState::DescribeBonuses(out, g->SupercoinsSpawner.Get(), g->FarmBoostController.Get(),
                                      g->ElectricityEventController.Get(), g->chunks);
+        if (const Extratrader* trader = g->extratrader.Get()) out["trader"] = EventsState::DescribeTrader(*trader);
         return out;
     });
     // The chosen look, each look's walk on the selection, and every room's look levels.

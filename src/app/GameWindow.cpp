@@ -374,6 +374,8 @@ int GameWindow::Run() {
         if (g_signalled) Application::Quit();
         if (Application::isQuitRequested()) break;
         FeedKeys();
+        for (const auto& [frame, key] : _options.keyPresses)
+            if (frame == _frame) Input::InjectKeyPress(key);
         FeedController();
         // A paused app stops pulling sound too; it picks up where it was.
         if (Application::isPaused() != _audioPaused) {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+#include "platform/input/Key.h"
 
 class Scene;
 
@@ -19,6 +22,9 @@ struct WindowOptions {
     // Writes one line per frame: frame number, frame milliseconds (work, before the limiter's
     // sleep), and at exit a summary line over the frames after the first 30 (warm-up).
     std::filesystem::path frameTimesPath;
+    // Keys pressed for one frame at the given frame numbers, as a player would (benchmarks use
+    // the development keys this way).
+    std::vector<std::pair<int, Key>> keyPresses;
     // Game assets (fonts are built from the texts found there).
     std::filesystem::path assetsDir;
     // Builds the game world into the scene; empty = the renderer's own test scene.

@@ -3,6 +3,8 @@
 #include "bootstrap/SaveRecords.h"
 #include "events/CashRainController.h"
 #include "events/ElectricityShutDownController.h"
+#include "events/Extratrader.h"
+#include "events/ExtratraderScreen.h"
 #include "events/GameEventsInstruction.h"
 #include "persistence/SavingManager.h"
 #include "player/DecorationWindow.h"
@@ -21,6 +23,8 @@
 #include "world/Bank.h"
 #include "world/Building.h"
 #include "world/Chunk.h"
+#include "production/Farm.h"
+#include "workers/SlaveHouse.h"
 
 GameController::GameController() = default;
 GameController::~GameController() = default;
@@ -101,20 +105,26 @@ Routine GameController::AwakeCorroutine() {
     if (BoostsController* boosts = FarmBoostController.Get()) boosts->StartActivatingBoost(chunks);
     if (SupercoinsGeneratorsController* coins = SupercoinsSpawner.Get()) coins->Init();
     if (BoostsController* boosts = FarmBoostController.Get()) boosts->Init();
-    // The trader joins the wiring with its gate.
+    // The player's guide arrow points at the trader when it arrives, until its screen was seen once.
+    if (Extratrader* trader = extratrader.Get())
+        if (player) {
+            Ref<PlayerController> p(player);
+            Ref<Extratrader> t(trader);
+            trader->OnAppear.Subscribe([p, t] {
+                if (p && t) p->EnableArrow(&t->transform(), t->OnStartReward);
+            });
+        }
     using Gate = GameEventsInstruction::Gate;
+    Extratrader* trader = extratrader.Get();
     ElectricityShutDownController* powerCut = ElectricityEventController.Get();
     SupercoinsGeneratorsController* coins = SupercoinsSpawner.Get();
     BoostsController* boosts = FarmBoostController.Get();
-    _eventsInstruction =
-        std::make_unique<GameEventsInstruction>(canvasController.Get(), cashRainController.Get(), Gate{},
-                                                powerCut ? Gate{powerCut, &powerCut->activatePerformer,
-                                                                &powerCut->OnStopReward}
-                                                         : Gate{},
-                                                AutoConvertController.Get(), allBuildings,
-                                                coins ? Gate{coins, &coins->generatePerformer, nullptr} : Gate{},
-                                                boosts ? Gate{boosts, &boosts->boostPerformer, nullptr} : Gate{},
-                                                playerController.Get());
+    _eventsInstruction = std::make_unique<GameEventsInstruction>(
+        canvasController.Get(), cashRainController.Get(),
+        trader ? Gate{trader, &trader->activatePerformer, &trader->OnStopReward} : Gate{},
+        powerCut ? Gate{powerCut, &powerCut->activatePerformer, &powerCut->OnStopReward} : Gate{},
+        AutoConvertController.Get(), allBuildings, coins ? Gate{coins, &coins->generatePerformer, nullptr} : Gate{},
+        boosts ? Gate{boosts, &boosts->boostPerformer, nullptr} : Gate{}, playerController.Get());
     _eventsInstruction->CreateConections();
     AdController::ShowBannerAd();
 }
@@ -194,6 +204,16 @@ void GameController::InitBanks(const std::vector<Building*>& buildings) {
 }
 
 void GameController::InitExtratrader() {
+    std::vector<Farm*> farms;
+    std::vector<SlaveHouse*> houses;
+    for (Building* b : allBuildings) {
+        if (auto* farm = dynamic_cast<Farm*>(b)) farms.push_back(farm);
+        if (auto* house = dynamic_cast<SlaveHouse*>(b)) houses.push_back(house);
+    }
+    if (Extratrader* trader = extratrader.Get()) {
+        CanvasController* canvas = canvasController.Get();
+        trader->Init(farms, houses, canvas ? dynamic_cast<ExtratraderScreen*>(canvas->ExtratraderScreen()) : nullptr);
+    }
     // The trader's cycle starts with the first worker house bought (or loaded as bought).
     for (Building* b : allBuildings) {
         const bool isWorkerHouse = std::any_of(chunks.begin(), chunks.end(), [b](const Chunk* c) {
@@ -230,7 +250,7 @@ void GameController::PlayTextAnimation() {
 void GameController::StartExtratrader() {
     if (_isStartExtratrader) return;
     _isStartExtratrader = true;
-    if (startExtratraderTimer) startExtratraderTimer();
+    if (Extratrader* trader = extratrader.Get()) trader->StartTimer();
 }
 
 void GameController::FirstPlay() {

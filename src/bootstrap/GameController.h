@@ -16,6 +16,7 @@ class SupercoinsGeneratorsController;
 class Building;
 class CanvasController;
 class CashRainController;
+class Extratrader;
 class GameEventsInstruction;
 class Chunk;
 class PlayerController;
@@ -30,6 +31,7 @@ public:
     Ref<CanvasController> canvasController;
     Ref<PlayerController> playerController;
     Ref<CashRainController> cashRainController;
+    Ref<Extratrader> extratrader;
     Ref<AutoConvertEventController> AutoConvertController;
     Ref<SupercoinsGeneratorsController> SupercoinsSpawner;
     Ref<BoostsController> FarmBoostController;
@@ -64,9 +66,6 @@ public:
     int CurrentBuildingPriority() const { return _currentBuildingPriority; }
     bool IsPlayTextAnimation() const { return _isPlayTextAnimation; }
     bool IsStartExtratrader() const { return _isStartExtratrader; }
-
-    // The trader's own timer; the trader sets it when it is part of the scene.
-    std::function<void()> startExtratraderTimer;
 
 private:
     // Screen events that reach the player (the look screens' own events join with them).

@@ -15,12 +15,14 @@
 #include "content/RoomTitle.h"
 #include "content/SpotSite.h"
 #include "content/Surroundings.h"
+#include "content/TraderSite.h"
 #include "content/WelcomeBack.h"
 #include "content/WorldAudio.h"
 #include "content/WorldLayout.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
 #include "events/CashRainController.h"
+#include "events/Extratrader.h"
 #include "production/AutoConvertEventController.h"
 #include "bootstrap/GameController.h"
 #include "persistence/SavableEntity.h"
@@ -164,6 +166,7 @@ void BuildDefaultWorld(Scene& scene) {
         EventSites::BuildCashRain(w, &canvasGo->transform(), canvasController, rooms[0].playerStart);
     AutoConvertEventController* autoConvert = EventSites::BuildAutoConvert(w, &canvasGo->transform(), canvasController);
     const BonusEvents bonuses = BonusEventSites::Build(w, &canvasGo->transform(), *canvasController, *saving);
+    Extratrader* trader = TraderSite::Build(w, &canvasGo->transform(), canvasController);
 
     // Sound, music, haptics and the settings window; their saved switches come after the buildings.
     BuildWorldAudio(scene, canvasGo->transform(), *canvasController, *saving, player);
@@ -180,5 +183,6 @@ void BuildDefaultWorld(Scene& scene) {
     game->SupercoinsSpawner = bonuses.superCoins;
     game->FarmBoostController = bonuses.boosts;
     game->ElectricityEventController = bonuses.powerCut;
+    game->extratrader = trader;
     gameGo->SetActive(true);
 }

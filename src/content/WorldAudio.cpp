@@ -6,6 +6,7 @@
 #include "content/GameSounds.h"
 #include "content/WorldLayout.h"
 #include "core/ListResources.h"
+#include "events/CashRainController.h"
 #include "core/Resource.h"
 #include "persistence/SavableEntity.h"
 #include "persistence/SavingManager.h"
@@ -139,6 +140,33 @@ void WorldSounds::ListenToPanel(PanelBase& panel) {
     });
 }
 
+void WorldSounds::ListenToCashRain(CashRainController& cashRain, PanelBase* countdown) {
+    Ref<CashRainController> alive = &cashRain;
+    Ref<AudioSource> source = rainSource;
+    auto stop = [source] {
+        if (AudioSource* s = source.Get()) s->Stop();
+    };
+    const EventHandlerId start = cashRain.OnStart.Subscribe([source] {
+        const AudioSettings* settings = AudioSettings::Instance();
+        AudioSource* s = source.Get();
+        if (s && settings && settings->AvaibleToPlaySounds && settings->IsSoundsOn()) s->Play();
+    });
+    // The event's end stops it too, should the rain end without its countdown on show.
+    const EventHandlerId over = cashRain.OnStop.Subscribe(stop);
+    _unsubscribe.push_back([alive, start, over] {
+        if (CashRainController* c = alive.Get()) {
+            c->OnStart.Unsubscribe(start);
+            c->OnStop.Unsubscribe(over);
+        }
+    });
+    if (!countdown) return;
+    Ref<PanelBase> panel = countdown;
+    const EventHandlerId hidden = countdown->OnHide.Subscribe(stop);
+    _unsubscribe.push_back([panel, hidden] {
+        if (PanelBase* p = panel.Get()) p->OnHide.Unsubscribe(hidden);
+    });
+}
+
 void WorldSounds::OnDestroy() {
     for (auto& undo : _unsubscribe) undo();
     _unsubscribe.clear();
@@ -216,6 +244,16 @@ WorldSounds* BuildWorldAudio(Scene& scene, Transform& canvas, CanvasController& 
     sounds->whoosh = Effect(scene, fx, effects, "Whoosh", GameSounds::Whoosh(), TapticMode::None, 0.5f);
     sounds->uiClick = Effect(scene, fx, effects, "UiClick", GameSounds::UiClick(), TapticMode::Selection, 0.6f);
     sounds->rain = Effect(scene, fx, effects, "Rain", GameSounds::Rain(), TapticMode::None, 0.6f);
+    auto* rainSource = sounds->rain->gameObject().AddComponent<AudioSource>();
+    rainSource->outputBus = AudioEngine::kEffectsBus;
+    rainSource->clip = GameSounds::Rain();
+    rainSource->loop = true;
+    rainSource->fadeInSeconds = 0.4f;
+    rainSource->SetVolume(0.6f);
+    sounds->rain->Source = rainSource;
+    sounds->rainSource = rainSource;
+    if (CashRainController* cashRain = scene.FindObjectOfType<CashRainController>(true))
+        sounds->ListenToCashRain(*cashRain, canvasController.CahsRainProcess());
 
     if (ImageToggle* haptics = window->hapticToggle.Get()) sounds->ListenToHapticSwitch(*haptics);
     sounds->ListenToButtons();

@@ -6,8 +6,10 @@
 #include "platform/Event.h"
 #include "platform/Ref.h"
 
+class AudioSource;
 class Button;
 class CanvasController;
+class CashRainController;
 class ExchangeModule;
 class ImageToggle;
 class MultiColumnJointStack;
@@ -24,6 +26,8 @@ public:
     Ref<SoundPlayer> coinBitcoin, coinEthereum, coinDogecoin, coinSupercoin;
     Ref<SoundPlayer> notesFlutter, cashRegister, purchaseFanfare, upgradeChime, whoosh, uiClick, rain;
     Ref<PlayerController> player;
+    // The rain's own source: it loops, and stopping it stops nothing else.
+    Ref<AudioSource> rainSource;
 
     // The haptics switch also switches the haptics device, so no pulse of any kind is felt while it is off.
     void ListenToHapticSwitch(ImageToggle& toggle);
@@ -31,6 +35,8 @@ public:
     void ListenToStack(MultiColumnJointStack& stack);
     void ListenToExchanger(ExchangeModule& exchanger);
     void ListenToPanel(PanelBase& panel);
+    // The rain sounds, looped, from the rain's start until its countdown goes away.
+    void ListenToCashRain(CashRainController& cashRain, PanelBase* countdown);
 
     void OnDestroy() override;
 

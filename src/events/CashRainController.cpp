@@ -9,6 +9,7 @@
 #include "platform/RoutineWaits.h"
 #include "platform/Time.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "player/StackType.h"
@@ -125,6 +126,20 @@ Routine CashRainController::ShowStartRewardScreenRoutine(bool isPlayReward) {
             },
             roomId);
     else StartReward();
+    if (_acceptAtOnce) {
+        _acceptAtOnce = false;
+        if (StartCahshRainScreen* screen = startCahshRainScreen.Get()) screen->Hide();
+        StartReward();
+    }
+}
+
+void CashRainController::Update() {
+    if (!_isInit || _isActive || !Input::GetKeyDown(Key::R)) return;
+    // The cooldown under way is dropped: the next one starts when this rain is over.
+    Extansions::SafeKill(_timer);
+    _timerRunning = false;
+    _acceptAtOnce = true;
+    ShowStartRewardScreen(false);
 }
 
 void CashRainController::StartReward() {

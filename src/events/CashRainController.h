@@ -66,6 +66,8 @@ public:
     void EndReward();
 
     void OnDestroy() override;
+    // Development aid: key R offers a cash rain now and accepts it, as a tap on the free button would.
+    void Update() override;
 
 private:
     Routine ShowStartRewardScreenRoutine(bool isPlayReward);
@@ -83,6 +85,7 @@ private:
     bool _resultChosen = false;
     bool _isPlayReward = false;
     bool _timerRunning = false;
+    bool _acceptAtOnce = false;
     State _state = State::Waiting;
     float _nextOfferAt = 0;
     Resource* _resource = nullptr;

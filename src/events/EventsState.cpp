@@ -2,13 +2,17 @@
 #include <cmath>
 #include "events/CashRainController.h"
 #include "events/ElectricityShutDownController.h"
+#include "events/Extratrader.h"
 #include "platform/GameObject.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Transform.h"
 #include "player/SuperCoinResource3D.h"
 #include "production/BoostsController.h"
 #include "production/Farm.h"
 #include "production/GenerateResourceModule.h"
 #include "production/SupercoinGenerator.h"
 #include "production/SupercoinsGeneratorsController.h"
+#include "workers/SlaveBehaviorInstruction.h"
 #include "world/Chunk.h"
 #include "player/PlayerController.h"
 #include "production/AutoConvertEventController.h"
@@ -131,4 +135,25 @@ void EventsState::DescribeBonuses(nlohmann::json& out, const SupercoinsGenerator
                       {"shutDownEnabled", powerCut->Data && powerCut->Data->ShutDownEnabled}};
         out["powerCut"] = j;
     }
+}
+
+nlohmann::json EventsState::DescribeTrader(const Extratrader& trader) {
+    nlohmann::json j = Gate(trader.activatePerformer);
+    j["state"] = ExtratraderStateName(trader.CurrentState());
+    j["nextDue"] = Seconds(trader.NextVisitAt());
+    j["workEndsAt"] = Seconds(trader.WorkEndsAt());
+    j["canActivate"] = trader.IsCanActivate();
+    const GameObject* visual = trader.visualModule.visual.Get();
+    j["visible"] = visual && visual->activeInHierarchy();
+    const Transform* base = trader.DefaultPosition();
+    j["base"] = base ? nlohmann::json(base->gameObject().name) : nlohmann::json(nullptr);
+    j["carried"] = trader.Carried();
+    const SlaveBehaviorInstruction* b = trader.slaveBehaviorInstruction.get();
+    j["delivered"] = b ? b->Delivered() : 0;
+    j["behaviour"] = SlaveBehaviorStateName(b ? b->State() : SlaveBehaviorState::Idle);
+    const ParticleEffect* burst = trader.disablePS.Get();
+    j["burst"] = burst && burst->isPlaying();
+    j["cooldown"] = trader.rewardInterval;
+    j["duration"] = trader.rewardTime;
+    return j;
 }

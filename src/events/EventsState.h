@@ -9,6 +9,7 @@ class ElectricityShutDownController;
 class SupercoinsGeneratorsController;
 class Chunk;
 class CashRainController;
+class Extratrader;
 class PlayerController;
 
 namespace EventsState {
@@ -20,4 +21,6 @@ nlohmann::json Describe(const CashRainController* cashRain, const AutoConvertEve
 void DescribeBonuses(nlohmann::json& out, const SupercoinsGeneratorsController* superCoins,
                      const BoostsController* boosts, const ElectricityShutDownController* powerCut,
                      const std::vector<Chunk*>& chunks);
+// The visiting trader: its state, when it comes next, where it stands, what it carries and its gate.
+nlohmann::json DescribeTrader(const Extratrader& trader);
 }  // namespace EventsState

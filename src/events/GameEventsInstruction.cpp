@@ -7,6 +7,7 @@
 #include "production/Farm.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
+#include "workers/SlaveHouse.h"
 #include "world/Building.h"
 
 namespace {
@@ -93,7 +94,7 @@ void GameEventsInstruction::CreateConections() {
     // Special coins wait out the cash-rain window.
     Block(rainShown, rainStop, generate, rain);
     // Each farm's boost is a blocker of its own, and its special coin hides during the cash-rain
-    // window. Worker houses hide their workers then once that part is in the game.
+    // window.
     for (Building* b : allBuildings)
         if (auto* farm = dynamic_cast<Farm*>(b)) {
             Block(&farm->OnActivateBoost, &farm->OnDeactivateBoost, reward, farm);
@@ -107,6 +108,18 @@ void GameEventsInstruction::CreateConections() {
                     if (Farm* x = f.Get()) x->SetActiveSuperCoin(true);
                 };
         }
+    // Worker houses hide their workers during the cash-rain window: the rain is the player's alone.
+    for (Building* b : allBuildings) {
+        auto* house = dynamic_cast<SlaveHouse*>(b);
+        if (!house || !rainShown || !rainStop) continue;
+        Ref<SlaveHouse> h(house);
+        *rainShown += [h] {
+            if (SlaveHouse* x = h.Get()) x->SetActiveSlaves(false);
+        };
+        *rainStop += [h] {
+            if (SlaveHouse* x = h.Get()) x->SetActiveSlaves(true);
+        };
+    }
     // The trader.
     Block(rainShown, rainStop, trader, rain);
     Block(Shown(settingWindow), Hidden(settingWindow), trader, settingWindow);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "bootstrap/GameController.h"
+#include "events/Extratrader.h"
 #include "screens/CanvasController.h"
 #include "screens/PanelBase.h"
 #include "services/Umbrella.h"
@@ -214,17 +215,30 @@ TEST_F(Bootstrap, TheTraderTimerStartsOnceForTwoWorkerHouses) {
     TestBuilding* house2 = MakeBuilding(world.scene, "House2", 0, 0, &dollars, false);
     TestBuilding* farm = Add(a, "Farm", 0);
     a->slaveHouses = {house1, house2};
+    auto* trader = world.scene.CreateGameObject("Extratrader")->AddComponent<Extratrader>();
     Start();
-    int timers = 0;
-    game->startExtratraderTimer = [&] { ++timers; };
+    game->extratrader = trader;
+    Log::Capture log;
+    auto timers = [&log] {
+        const std::vector<std::string> texts = log.texts();
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("Extratrader:: StartTimer") != std::string::npos;
+        });
+    };
     world.Frames(1);
     farm->FreeUpgrade();
-    EXPECT_EQ(timers, 0) << "only worker houses start the trader";
+    EXPECT_EQ(timers(), 0) << "only worker houses start the trader";
+    EXPECT_EQ(trader->CurrentState(), Extratrader::State::Dormant);
     house1->FreeUpgrade();
+    const float scheduled = trader->NextVisitAt();
+    world.Frames(3);
     house2->FreeUpgrade();
     house1->FreeUpgrade();
-    EXPECT_EQ(timers, 1);
+    EXPECT_EQ(timers(), 1);
     EXPECT_TRUE(game->IsStartExtratrader());
+    EXPECT_EQ(trader->CurrentState(), Extratrader::State::Waiting);
+    EXPECT_GE(scheduled, 0.0f);
+    EXPECT_FLOAT_EQ(trader->NextVisitAt(), scheduled) << "a later house moves the visit nowhere";
 }
 
 struct FirstPlayObjects : Bootstrap {

@@ -1,6 +1,8 @@
 // The cash rain's timeline: cooldown, offer, rain, result, payout, and the next cooldown.
 #include <algorithm>
 #include "EventsFixture.h"
+#include "platform/Time.h"
+#include "platform/input/Input.h"
 #include "player/BonusResource.h"
 #include "player/CashRainTriggerModule.h"
 #include "events/CashRainMoney.h"
@@ -51,6 +53,37 @@ TEST(CashRain, TheFirstOfferComesAtTheCooldownAndIsFree) {
     w.Seconds(0.2f);
     EXPECT_EQ(w.rain->CurrentState(), State::Result);
     EXPECT_FALSE(w.process->IsShown());
+}
+
+// The development key: an offer now, taken as the free button would take it; the rain window
+// opens as for any offer, and the next cooldown starts when the rain is over.
+TEST(CashRain, KeyRStartsARainAtOnceAndTheCooldownAfterIt) {
+    RainWorld w;
+    int shows = 0;
+    w.offer->OnShow += [&shows] { ++shows; };
+    w.Seconds(30.0f);
+    // The test's frames do not end the input frame as the window does: the press ends here.
+    Input::InjectKeyPress(Key::R);
+    w.Frames(2);
+    Input::Reset();
+    EXPECT_EQ(w.rain->CurrentState(), State::Raining);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(w.offer->IsShown());
+    EXPECT_TRUE(w.Rewarded().empty());
+    Input::InjectKeyPress(Key::R);
+    w.Frames(2);
+    Input::Reset();
+    EXPECT_EQ(w.rain->CurrentState(), State::Raining) << "a second press while it rains starts nothing";
+    EXPECT_EQ(shows, 1);
+    w.Seconds(15.1f);
+    ASSERT_EQ(w.rain->CurrentState(), State::Result);
+    w.result->DenyButton->Press();
+    w.Seconds(3.0f);
+    ASSERT_EQ(w.rain->CurrentState(), State::Waiting);
+    EXPECT_EQ(w.stops, 1);
+    EXPECT_NEAR(w.rain->NextOfferAt() - Time::time(), 120.0f, 3.0f);
+    w.Seconds(90.0f);
+    EXPECT_EQ(w.rain->CurrentState(), State::Waiting) << "the cooldown dropped by the key does not fire";
 }
 
 TEST(CashRain, TheMultiplierOnTwentyFiveCollectedPaysSeventyFiveOnce) {
