@@ -119,7 +119,8 @@ int RunCommandLine(int argc, char** argv) {
     HeadlessOptions script;
     int seed = 0;
     app.add_option("--script", script.scriptPath, "Play a scenario script (with --headless; see docs/scenarios.md)");
-    app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script, the replay or the windowed game ends");
+    app.add_option("--dump", script.dumpPath,
+                   "Write the game state as JSON here when the script, the replay or the windowed game ends");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");

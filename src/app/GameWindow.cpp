@@ -437,8 +437,9 @@ int GameWindow::Run() {
                 _screenshotRequested = false;
             }
             if (_bugReportRequested) {
-                _bugReport.Write(_recorder.get(),
-                                 [this](const std::filesystem::path& p, std::string* why) { return CaptureTo(p, why); });
+                _bugReport.Write(_recorder.get(), [this](const std::filesystem::path& p, std::string* why) {
+                    return CaptureTo(p, why);
+                });
                 _bugReportRequested = false;
             }
             // Shots the game asked for (its screenshot key) show the frame just drawn.

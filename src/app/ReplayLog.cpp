@@ -144,8 +144,7 @@ std::optional<ReplayLog> ReplayLog::Parse(std::string_view text, const std::stri
         if (error) *error = fmt::format("replay {}:{}: {}", fileName, number, what);
         return std::nullopt;
     };
-    bool sawMagic = false, inEvents = false, sawClock = false, sawRandom = false, sawSettings = false,
-         sawSave = false;
+    bool sawMagic = false, inEvents = false, sawClock = false, sawRandom = false, sawSettings = false, sawSave = false;
     std::size_t from = 0;
     while (from < text.size()) {
         auto eol = text.find('\n', from);
@@ -163,8 +162,7 @@ std::optional<ReplayLog> ReplayLog::Parse(std::string_view text, const std::stri
             if (word != kMagic || w.size() != 2 || !ReadInt(w[1], version))
                 return fail(fmt::format("this is not a replay: it must start with '{} {}'", kMagic, kVersion));
             if (version != kVersion)
-                return fail(
-                    fmt::format("a replay of version {}; this build plays version {} only", version, kVersion));
+                return fail(fmt::format("a replay of version {}; this build plays version {} only", version, kVersion));
             sawMagic = true;
             continue;
         }
@@ -256,15 +254,15 @@ std::optional<ReplayLog> ReplayLog::Parse(std::string_view text, const std::stri
             if (e.kind == K::Quit) log.ended = true;
         } else if (word == "focus") {
             e.kind = K::Focus;
-            if (w.size() != 2 || !ReadState(w[1], e.focused, "gained", "lost")) return fail("focus: give gained or lost");
+            if (w.size() != 2 || !ReadState(w[1], e.focused, "gained", "lost"))
+                return fail("focus: give gained or lost");
         } else if (word == "network") {
             e.kind = K::Network;
             if (w.size() != 2 || !ReadState(w[1], e.online, "online", "offline"))
                 return fail("network: give online or offline");
         } else if (word == "screen") {
             e.kind = K::Screen;
-            if (w.size() != 3 || !ReadInt(w[1], e.width) || !ReadInt(w[2], e.height) || e.width <= 0 ||
-                e.height <= 0)
+            if (w.size() != 3 || !ReadInt(w[1], e.width) || !ReadInt(w[2], e.height) || e.width <= 0 || e.height <= 0)
                 return fail("screen: give the width and height in pixels");
         } else {
             return fail(fmt::format("unknown line '{}'", word));

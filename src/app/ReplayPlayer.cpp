@@ -53,9 +53,10 @@ bool PrepareFolder(const std::string& asked, fs::path& folder, bool& temporary, 
     folder = asked;
     // The replay writes its own save there: a player's folder must never be overwritten.
     if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
-        why = fmt::format("--data-dir {}: the folder already holds files; a replay starts from the save it carries "
-                          "and needs a new or empty folder",
-                          asked);
+        why = fmt::format(
+            "--data-dir {}: the folder already holds files; a replay starts from the save it carries "
+            "and needs a new or empty folder",
+            asked);
         return false;
     }
     fs::create_directories(folder, ec);

@@ -140,8 +140,7 @@ void ReplayRecorder::PollNetwork() {
     Write(e);
 }
 
-void ReplayRecorder::Frame(float delta, bool paused, const FixedJoystick* joystick,
-                           const std::function<void()>& step) {
+void ReplayRecorder::Frame(float delta, bool paused, const FixedJoystick* joystick, const std::function<void()>& step) {
     using K = ReplayEvent::Kind;
     if (++_loops % kNetworkPollFrames == 0) PollNetwork();
     if (Screen::width() != _width || Screen::height() != _height) {
