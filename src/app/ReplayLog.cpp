@@ -126,6 +126,7 @@ std::string ReplayLog::EventLine(const ReplayEvent& e) {
         case K::Focus: return e.focused ? "focus gained\n" : "focus lost\n";
         case K::Network: return e.online ? "network online\n" : "network offline\n";
         case K::Screen: return fmt::format("screen {} {}\n", e.width, e.height);
+        case K::TimeScale: return fmt::format("time-scale {}\n", e.delta);
         case K::Quit: return "quit\n";
     }
     return {};
@@ -260,6 +261,10 @@ std::optional<ReplayLog> ReplayLog::Parse(std::string_view text, const std::stri
             e.kind = K::Network;
             if (w.size() != 2 || !ReadState(w[1], e.online, "online", "offline"))
                 return fail("network: give online or offline");
+        } else if (word == "time-scale") {
+            e.kind = K::TimeScale;
+            if (w.size() != 2 || !ReadFloat(w[1], e.delta) || e.delta < 0)
+                return fail("time-scale: give a number of at least 0");
         } else if (word == "screen") {
             e.kind = K::Screen;
             if (w.size() != 3 || !ReadInt(w[1], e.width) || !ReadInt(w[2], e.height) || e.width <= 0 || e.height <= 0)

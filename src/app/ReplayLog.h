@@ -23,11 +23,12 @@ struct ReplayEvent {
         Focus,        // "focus gained|lost": the window took or lost the keyboard
         Network,      // "network online|offline"
         Screen,       // "screen W H": the drawable's size in pixels
+        TimeScale,    // "time-scale S": set between frames (the debug overlay's Pause/Play)
         Quit          // "quit": the player closed the game; nothing follows
     };
     Kind kind = Kind::Frame;
     int line = 0;
-    float delta = 0;          // frames
+    float delta = 0;          // frames; the time scale
     bool held = false;        // frames: the joystick is held
     glm::vec2 stick{0.0f};    // frames: its direction as the game read it
     ::Key key = ::Key::None;  // key

@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/ScreenCapture.h"
+#include "platform/Time.h"
 #include "platform/UrlOpener.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/Input.h"
@@ -107,6 +108,7 @@ public:
                 case K::Focus: Application::Focus(e.focused); break;
                 case K::Network: NetworkReachability::SetOverride(e.online); break;
                 case K::Screen: Screen::SetSize(e.width, e.height); break;
+                case K::TimeScale: Time::SetTimeScale(e.delta); break;
                 case K::Quit: return 0;
             }
         }

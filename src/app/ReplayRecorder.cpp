@@ -8,6 +8,7 @@
 #include "platform/NetworkReachability.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 #include "platform/GameObject.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/ui/Button.h"
@@ -152,6 +153,12 @@ void ReplayRecorder::Frame(float delta, bool paused, const FixedJoystick* joysti
         e.height = _height;
         Write(e);
     }
+    if (_scaleLeft && Time::timeScale() != *_scaleLeft) {
+        ReplayEvent e;
+        e.kind = K::TimeScale;
+        e.delta = Time::timeScale();
+        Write(e);
+    }
     ReplayEvent f;
     f.kind = paused ? K::PausedFrame : K::Frame;
     f.delta = delta;
@@ -162,6 +169,7 @@ void ReplayRecorder::Frame(float delta, bool paused, const FixedJoystick* joysti
     Write(f);
     if (_loops % kNetworkPollFrames == 0) Flush();
     _dump.Frame(delta, paused, step);
+    _scaleLeft = Time::timeScale();
 }
 
 void ReplayRecorder::Flush() {

@@ -69,5 +69,7 @@ private:
     std::array<bool, 3> _mouse{};
     std::optional<bool> _online;
     int _width = 0, _height = 0;
+    // The time scale a frame left; a different one at the next frame was set between them.
+    std::optional<float> _scaleLeft;
     long long _loops = 0;
 };

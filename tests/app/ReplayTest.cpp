@@ -15,8 +15,11 @@
 #include "app/GameRuntime.h"
 #include "app/GameWindow.h"
 #include "app/ReplayLog.h"
+#include "app/ReplayRecorder.h"
 #include "content/DefaultWorld.h"
 #include "platform/Application.h"
+#include "platform/DataFolder.h"
+#include "platform/Time.h"
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -86,6 +89,8 @@ ReplayLog EveryKindOfLine() {
     e = {}, e.kind = K::Focus, e.focused = true, add(e);
     e = {}, e.kind = K::Resume, add(e);
     e = {}, e.kind = K::Network, e.online = true, add(e);
+    e = {}, e.kind = K::TimeScale, e.delta = 0.0f, add(e);
+    e = {}, e.kind = K::TimeScale, e.delta = 1.0f, add(e);
     e = {}, e.kind = K::Quit, add(e);
     log.ended = true;
     return log;
@@ -187,9 +192,13 @@ TEST(ReplayLog, DamagedOrForeignInputSaysWhereAndWhat) {
 
 namespace {
 
+// As the desktop sends them: for the game's window (the debug overlay hears no other).
+Uint32 GameWindowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+
 void PushMouse(Uint32 type, glm::vec2 at) {
     SDL_Event e{};
     e.type = type;
+    e.button.windowID = GameWindowId();
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = static_cast<int>(at.x);
     e.button.y = static_cast<int>(at.y);
@@ -199,6 +208,7 @@ void PushMouse(Uint32 type, glm::vec2 at) {
 void PushMotion(glm::vec2 at) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = GameWindowId();
     e.motion.x = static_cast<int>(at.x);
     e.motion.y = static_cast<int>(at.y);
     SDL_PushEvent(&e);
@@ -207,6 +217,7 @@ void PushMotion(glm::vec2 at) {
 void PushKey(Uint32 type, SDL_Scancode code) {
     SDL_Event e{};
     e.type = type;
+    e.key.windowID = GameWindowId();
     e.key.keysym.scancode = code;
     SDL_PushEvent(&e);
 }
@@ -214,6 +225,7 @@ void PushKey(Uint32 type, SDL_Scancode code) {
 void PushWindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
+    e.window.windowID = GameWindowId();
     e.window.event = what;
     SDL_PushEvent(&e);
 }
@@ -354,6 +366,44 @@ TEST(Replay, WindowedGameReplaysToTheSameDump) {
     const RunResult inspect = RunGame("save inspect " + (bundles[0] / BugReport::kSaveFile).string());
     EXPECT_EQ(inspect.code, 0) << inspect.out;
     Application::Reset();
+}
+
+// The recorder tells the player's doings from the game's own: a button pressed or a time scale
+// set while a frame runs is the game's (the replay does it again by itself), one between frames is
+// the player's.
+TEST(ReplayRecorder, RecordsWhatHappensBetweenFramesOnly) {
+    const fs::path folder = FreshFolder("recorder");
+    DataFolder::SetOverride(folder);
+    Scene scene;
+    Scene::SetCurrent(&scene);
+    GameObject* go = scene.CreateGameObject("Buy");
+    Button* button = go->AddComponent<Button>();
+    const fs::path path = folder / "unit.replay";
+    {
+        ReplayRecorder recorder(path, std::nullopt);
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        recorder.BeginInput();
+        EXPECT_TRUE(button->Press());
+        recorder.AfterEvent();
+        recorder.EndInput();
+        recorder.Frame(0.02f, false, nullptr, [&] {
+            EXPECT_TRUE(button->Press());
+            Time::SetTimeScale(0.5f);
+        });
+        Time::SetTimeScale(0.0f);
+        recorder.Frame(0.03f, false, nullptr, [] {});
+        Time::SetTimeScale(1.0f);
+    }
+    Scene::SetCurrent(nullptr);
+    DataFolder::SetOverride({});
+    std::string error;
+    const auto log = ReplayLog::Load(path, &error);
+    ASSERT_TRUE(log) << error;
+    std::vector<std::string> lines;
+    for (const ReplayEvent& e : log->events)
+        if (e.kind != ReplayEvent::Kind::Screen && e.kind != ReplayEvent::Kind::Network)
+            lines.push_back(ReplayLog::EventLine(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"tap Buy\n", "f 0.02\n", "time-scale 0\n", "f 0.03\n", "quit\n"}));
 }
 
 // The command line: a damaged file, a folder holding a game, options the replay carries itself.
