@@ -68,7 +68,8 @@ ReplayRecorder::ReplayRecorder(std::filesystem::path path, std::optional<int> se
     }
     _clock = std::make_unique<HeadlessClock>(start.clock, [this] { return _dump.elapsedSeconds(); });
     _tapHandler = Button::OnAnyPress.Subscribe([this](Button& b) {
-        if (!_inInput) return;
+        // What the game presses while it hears the quit, it presses again in the replay's quit.
+        if (!_inInput || Application::isQuitRequested()) return;
         ReplayEvent e;
         e.kind = ReplayEvent::Kind::Tap;
         e.path = b.gameObject().Path();

@@ -3,6 +3,7 @@
 #include <bit>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -51,8 +52,9 @@ RunResult RunGame(const std::string& args) {
     return {WEXITSTATUS(status), out};
 }
 
+// One per process: suites of other checkouts may run beside this one.
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::path(testing::TempDir()) / ("coinstack-replay-" + name);
+    const fs::path folder = fs::path(testing::TempDir()) / fmt::format("coinstack-replay-{}-{}", name, getpid());
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
