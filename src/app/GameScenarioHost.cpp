@@ -143,7 +143,12 @@ void GameScenarioHost::RegisterDumpSections() { RegisterWorldSections(*_scene); 
 
 void GameScenarioHost::RegisterWorldSections(Scene& scene) {
     Scene* sc = &scene;
-    auto game = [sc]() { return sc->FindObjectOfType<GameController>(true); };
+    // Looked up once: a dump is collected at every expect of a script.
+    auto found = std::make_shared<Ref<GameController>>();
+    auto game = [sc, found]() {
+        if (!*found) *found = sc->FindObjectOfType<GameController>(true);
+        return found->Get();
+    };
     ScenarioDump::AddSection("ads", [] { return ServicesDump::Ads(); });
     ScenarioDump::AddSection("analytics", [] { return ServicesDump::Analytics(); });
     ScenarioDump::AddSection("services", [sc] { return ServicesDump::Services(*sc); });
