@@ -14,6 +14,7 @@
 #include "app/HeadlessClock.h"
 #include "content/DefaultWorld.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplayPlayer.h"
 #include "app/SaveTool.h"
 #include "app/SettingsTool.h"
 #include "app/SoundsTool.h"
@@ -45,6 +46,15 @@ int RunHeadlessFrames(int frames, std::optional<DateTime> clockStart, const std:
     }
     Scene::SetCurrent(nullptr);
     return FinishAudioOut(audioOut) ? 0 : 1;
+}
+
+// Every windowed game is recorded (a bug report carries the replay so far); the previous
+// game's recording is kept beside it, as the log is.
+std::filesystem::path DefaultRecording() {
+    const std::filesystem::path path = DataFolder::Path() / "last.replay";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path.string() + ".1", ec);
+    return path;
 }
 
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
@@ -110,7 +120,8 @@ int RunCommandLine(int argc, char** argv) {
     HeadlessOptions script;
     int seed = 0;
     app.add_option("--script", script.scriptPath, "Play a scenario script (with --headless; see docs/scenarios.md)");
-    app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script ends");
+    app.add_option("--dump", script.dumpPath,
+                   "Write the game state as JSON here when the script, the replay or the windowed game ends");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
@@ -154,6 +165,11 @@ int RunCommandLine(int argc, char** argv) {
                 return "the frame must be a whole number from 0";
             return {};
         });
+    std::string recordPath, replayPath;
+    app.add_option("--record", recordPath,
+                   "Record the windowed game into this replay file (without it: last.replay in the data folder)");
+    app.add_option("--replay", replayPath,
+                   "Play a recorded game again without a window (with --dump: the state the window wrote)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -189,6 +205,24 @@ int RunCommandLine(int argc, char** argv) {
         std::string why;
         script.clock = HeadlessClock::Parse(clockText, why);
     }
+    if (!replayPath.empty()) {
+        // The replay carries its own start: seed, clock, settings and save.
+        const char* clash = !script.scriptPath.empty() ? "--script"
+                            : !recordPath.empty()      ? "--record"
+                            : seedOption->count() > 0  ? "--seed"
+                            : !clockText.empty()       ? "--clock"
+                            : !settingsUrl.empty()     ? "--settings-url"
+                                                       : nullptr;
+        if (clash) {
+            std::fprintf(stderr, "coinstack: --replay plays the recorded start; %s cannot be given with it\n", clash);
+            return 2;
+        }
+        return ReplayPlayer::Run({replayPath, script.dumpPath, script.dataDir});
+    }
+    if (!recordPath.empty() && headless) {
+        std::fprintf(stderr, "coinstack: --record records the windowed game; a headless run is already repeatable\n");
+        return 2;
+    }
     if (!settingsUrl.empty()) {
         std::string why;
         if (!GameSettingsLoader::IsAcceptedUrl(settingsUrl, why)) {
@@ -214,6 +248,15 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (headless) return RunHeadlessFrames(frames < 0 ? 1 : frames, script.clock, script.audioOutPath);
     window.frames = frames < 0 ? (window.screenshotPath.empty() ? 0 : 1) : frames;
+    window.dumpPath = script.dumpPath;
+    window.seed = script.seed;
+    // Keys pressed by --press are the game's own, not the player's: a recording of them would not replay.
+    if (!presses.empty() && !recordPath.empty()) {
+        std::fprintf(stderr, "coinstack: --press cannot be recorded; give it without --record\n");
+        return 2;
+    }
+    if (presses.empty())
+        window.recordPath = recordPath.empty() ? DefaultRecording() : std::filesystem::path(recordPath);
     window.assetsDir = std::filesystem::path(COINSTACK_SOURCE_DIR) / "assets";
     if (GameRuntime::HasWorldBuilder())
         window.sceneBuilder = [](Scene& scene) { GameRuntime::BuildScene(scene, *FrameDriver::Current()); };

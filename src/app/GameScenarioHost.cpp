@@ -140,14 +140,23 @@ GameController* GameScenarioHost::game() {
     return _game.Get();
 }
 
-void GameScenarioHost::RegisterDumpSections() {
+void GameScenarioHost::RegisterDumpSections() { RegisterWorldSections(*_scene); }
+
+void GameScenarioHost::RegisterWorldSections(Scene& scene) {
+    Scene* sc = &scene;
+    // Looked up once: a dump is collected at every expect of a script.
+    auto found = std::make_shared<Ref<GameController>>();
+    auto game = [sc, found]() {
+        if (!*found) *found = sc->FindObjectOfType<GameController>(true);
+        return found->Get();
+    };
     ScenarioDump::AddSection("ads", [] { return ServicesDump::Ads(); });
     ScenarioDump::AddSection("analytics", [] { return ServicesDump::Analytics(); });
-    ScenarioDump::AddSection("services", [this] { return ServicesDump::Services(*_scene); });
-    ScenarioDump::AddSection("screens", [this] { return ServicesDump::Screens(*_scene); });
-    ScenarioDump::AddSection("wallet", [this] {
+    ScenarioDump::AddSection("services", [sc] { return ServicesDump::Services(*sc); });
+    ScenarioDump::AddSection("screens", [sc] { return ServicesDump::Screens(*sc); });
+    ScenarioDump::AddSection("wallet", [sc] {
         nlohmann::json out = nlohmann::json::object();
-        PlayerController* p = _scene->FindObjectOfType<PlayerController>(true);
+        PlayerController* p = sc->FindObjectOfType<PlayerController>(true);
         if (!p) return out;
         for (const ResourceCount& c : p->ResourceCounts())
             if (c.resource) out[c.resource->name] = c.count;
@@ -170,7 +179,7 @@ void GameScenarioHost::RegisterDumpSections() {
         out["stack"] = columns;
         return out;
     });
-    ScenarioDump::AddSection("events", [this] {
+    ScenarioDump::AddSection("events", [sc, game] {
         GameController* g = game();
         if (!g) return nlohmann::json::object();
         nlohmann::json out = EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
@@ -181,9 +190,9 @@ void GameScenarioHost::RegisterDumpSections() {
         return out;
     });
     // The chosen look, each look's walk on the selection, and every room's look levels.
-    ScenarioDump::AddSection("looks", [this] {
+    ScenarioDump::AddSection("looks", [sc, game] {
         nlohmann::json out = nlohmann::json::object();
-        PlayerController* p = _scene->FindObjectOfType<PlayerController>(true);
+        PlayerController* p = sc->FindObjectOfType<PlayerController>(true);
         if (p && p->Data) {
             const SkinSettings& saved = p->Data->skinSettings;
             out["saved"] = {{"skinNumber", saved.skinNumber},
@@ -221,7 +230,7 @@ void GameScenarioHost::RegisterDumpSections() {
         out["cosmeticChoices"] = reports;
         return out;
     });
-    ScenarioDump::AddSection("world", [this] {
+    ScenarioDump::AddSection("world", [sc, game] {
         nlohmann::json out = nlohmann::json::object();
         GameController* g = game();
         if (!g) return out;
@@ -248,13 +257,13 @@ void GameScenarioHost::RegisterDumpSections() {
             buildings[BuildingKey(*b)] = j;
         }
         out["buildings"] = buildings;
-        out["storages"] = WorldState::Storages(*_scene);
+        out["storages"] = WorldState::Storages(*sc);
         return out;
     });
     // The workers, keyed by house and name ("Room0/WorkerHouse/Worker1"), hired or not.
-    ScenarioDump::AddSection("bots", [this] {
+    ScenarioDump::AddSection("bots", [sc] {
         nlohmann::json out = nlohmann::json::object();
-        for (const SlaveHouse* house : _scene->FindObjectsOfType<SlaveHouse>(true)) {
+        for (const SlaveHouse* house : sc->FindObjectsOfType<SlaveHouse>(true)) {
             if (!house) continue;
             const Storage* storage = house->SlaveStorage();
             for (const Slave* s : house->slaves) {
@@ -269,7 +278,7 @@ void GameScenarioHost::RegisterDumpSections() {
                     }
                 const SlaveBehaviorInstruction* b = s->slaveBehaviorInstruction.get();
                 const NavMeshAgent* agent = s->moveModule.navMeshAgent.Get();
-                NavMesh* nav = NavMesh::Of(*_scene);
+                NavMesh* nav = NavMesh::Of(*sc);
                 // Standing on walkable ground (hidden, unhired workers stand at their resting spot).
                 const bool onMesh = nav && nav->SamplePosition(at, 0.2f, nullptr);
                 out[BuildingKey(*house) + "/" + s->gameObject().name] = {{"level", s->CurrentLevel()},

@@ -31,6 +31,8 @@ public:
 
     // Wallet, buildings, rooms and storages of the world.
     void RegisterDumpSections();
+    // The same sections on any scene with the game world (the window's too).
+    static void RegisterWorldSections(Scene& scene);
     FrameDriver& driver() { return *_driver; }
     GameController* game();
 

@@ -12,6 +12,9 @@
 #include <link.h>
 #include <sys/resource.h>
 #include <fmt/format.h>
+#include "app/MachineScrubber.h"
+#include "app/ReplayRecorder.h"
+#include "app/ScenarioDump.h"
 #include "app/Screenshot.h"
 #include "app/WindowTestScene.h"
 #include "platform/Application.h"
@@ -142,11 +145,26 @@ bool GameWindow::Open(std::string& error) {
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     _driver = std::make_unique<FrameDriver>(*_scene);
+    // The recording starts before the world is built: loading the save reads its clock.
+    if (!_options.recordPath.empty()) {
+        _recorder = std::make_unique<ReplayRecorder>(_options.recordPath, _options.seed);
+        if (!_recorder->ok()) {
+            error = _recorder->error();
+            return false;
+        }
+    }
     if (_options.sceneBuilder && !_options.testScene) _options.sceneBuilder(*_scene);
     else WindowTestScene::Build(*_scene);
+    if (_recorder) {
+        ScenarioDump::machine() = MachineScrubber::ForRun(_options.recordPath.string());
+        _recorder->dump().Register(*_scene, _options.seed);
+    }
 
     _presenter = std::make_unique<ScenePresenter>();
-    _presenter->overlay = _options.overlay;
+    _presenter->overlay = [this] {
+        if (_options.overlay) _options.overlay();
+        _bugReport.DrawToast();
+    };
     if (_options.quality == "high" || _options.quality == "low") {
         const bool high = _options.quality == "high";
         _presenter->renderer().settings.shadowMode = high ? ShadowMode::Map : ShadowMode::Planar;
@@ -165,8 +183,11 @@ void GameWindow::Close() {
     if (_presenter) _presenter->Shutdown();
     _presenter.reset();
     _driver.reset();
+    if (_recorder) ScenarioDump::Clear();
     if (_scene && Scene::Current() == _scene.get()) Scene::SetCurrent(nullptr);
     _scene.reset();
+    // After the scene: its teardown may still read the recorded clock.
+    _recorder.reset();
     if (_gl) SDL_GL_DeleteContext(_gl);
     _gl = nullptr;
     if (_window) SDL_DestroyWindow(_window);
@@ -242,6 +263,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             const Key k = KeyFromScancode(e.key.keysym.scancode);
             Input::SetKey(k, e.type == SDL_KEYDOWN);
             if (k == Key::F12 && e.type == SDL_KEYDOWN) _screenshotRequested = true;
+            if (k == BugReport::kKey && e.type == SDL_KEYDOWN) _bugReportRequested = true;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -347,6 +369,14 @@ void GameWindow::WriteFrameTimes() {
         sorted.size(), _wallSeconds, _cpuSeconds, fps, pct(0.5), pct(0.95), cpu);
 }
 
+void GameWindow::WriteDump(int& exitCode) {
+    if (_options.dumpPath.empty()) return;
+    std::string error;
+    if (ScenarioDump::WriteFile(_options.dumpPath.string(), &error)) return;
+    Log::Notice(LogLevel::Error, error);
+    exitCode = 1;
+}
+
 int GameWindow::Run() {
     std::string error;
     if (!Open(error)) {
@@ -370,13 +400,18 @@ int GameWindow::Run() {
     while (!Application::isQuitRequested()) {
         const auto frameStart = Clock::now();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (_recorder) _recorder->BeginInput();
+        while (SDL_PollEvent(&e)) {
+            HandleEvent(e);
+            if (_recorder) _recorder->AfterEvent();
+        }
         if (g_signalled) Application::Quit();
         if (Application::isQuitRequested()) break;
         FeedKeys();
         for (const auto& [frame, key] : _options.keyPresses)
             if (frame == _frame) Input::InjectKeyPress(key);
         FeedController();
+        if (_recorder) _recorder->EndInput();
         // A paused app stops pulling sound too; it picks up where it was.
         if (Application::isPaused() != _audioPaused) {
             _audioPaused = Application::isPaused();
@@ -390,7 +425,8 @@ int GameWindow::Run() {
         // tweens) and the window keeps showing the frame it stopped on. The time spent paused
         // is not made up afterwards.
         const bool paused = Application::isPaused();
-        if (!paused) _driver->Step(dt);
+        if (_recorder) _recorder->Frame(dt, paused, _joystick.Get(), [&] { _driver->Step(dt); });
+        else if (!paused) _driver->Step(dt);
         Input::EndFrame();
         ++_frame;
 
@@ -401,6 +437,12 @@ int GameWindow::Run() {
             if (_screenshotRequested) {
                 CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
                 _screenshotRequested = false;
+            }
+            if (_bugReportRequested) {
+                _bugReport.Write(_recorder.get(), [this](const std::filesystem::path& p, std::string* why) {
+                    return CaptureTo(p, why);
+                });
+                _bugReportRequested = false;
             }
             // Shots the game asked for (its screenshot key) show the frame just drawn.
             for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
@@ -434,6 +476,8 @@ int GameWindow::Run() {
     _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? warmStart : start)).count();
     _cpuSeconds = CpuSeconds() - (warmed ? warmCpu : startCpu);
     Application::Quit();
+    if (_recorder) _recorder->Finish();
+    WriteDump(exitCode);
     WriteFrameTimes();
     Close();
     std::signal(SIGINT, SIG_DFL);

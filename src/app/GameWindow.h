@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
+#include "app/BugReport.h"
 #include "app/WindowLayout.h"
 #include "app/WindowLifecycle.h"
 #include "app/WindowOptions.h"
@@ -20,6 +21,7 @@ class FixedJoystick;
 class Button;
 class GameObject;
 class ScenePresenter;
+class ReplayRecorder;
 struct SDL_Window;
 union SDL_Event;
 
@@ -56,6 +58,7 @@ private:
     bool CaptureTo(const std::filesystem::path& path, std::string* why = nullptr);
     void ApplyScreenSleep();
     void WriteFrameTimes();
+    void WriteDump(int& exitCode);
 
     WindowOptions _options;
     SDL_Window* _window = nullptr;
@@ -75,6 +78,9 @@ private:
     bool _audioPaused = false;
     WindowLifecycle _lifecycle;
     bool _screenshotRequested = false;
+    std::unique_ptr<ReplayRecorder> _recorder;
+    BugReport _bugReport;
+    bool _bugReportRequested = false;
     // SDL starts with the screen saver off.
     bool _screenSaverOff = true;
     long long _frame = 0;

@@ -57,24 +57,7 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
         }
         return list;
     });
-    ScenarioDump::AddSection("performers", [] {
-        nlohmann::json list = nlohmann::json::array();
-        for (const ConditionalPerformer* p : DebugScreensHelper::conditionObject()) {
-            if (!p) continue;
-            list.push_back({{"name", p->Debug},
-                            {"blocked", p->IsBlocked()},
-                            {"allowPending", p->IsAllowPending()},
-                            {"blockers", p->ConditionsNames()}});
-        }
-        return list;
-    });
-    // What a tester can tap right now.
-    ScenarioDump::AddSection("buttons", [&host] {
-        nlohmann::json list = nlohmann::json::array();
-        for (Button* b : host.scene().FindObjectsOfType<Button>(false))
-            list.push_back({{"path", b->gameObject().Path()}, {"pressable", b->IsPressable()}});
-        return list;
-    });
+    RegisterSceneSections(host.scene());
     // What is sounding now and what the switches say.
     ScenarioDump::AddSection("audio", [] {
         nlohmann::json j;
@@ -105,15 +88,36 @@ void RegisterCommonSections(ScenarioHost& host, const ScenarioDriver& driver, co
                               {"rumbled", p.rumbled}});
         return nlohmann::json{{"enabled", Haptics::enabled()}, {"count", Haptics::PulseCount()}, {"recent", recent}};
     });
-    ScenarioDump::AddSection("panels", [&host] {
+}
+
+}  // namespace
+
+void RegisterSceneSections(Scene& scene) {
+    ScenarioDump::AddSection("performers", [] {
         nlohmann::json list = nlohmann::json::array();
-        for (PanelBase* p : host.scene().FindObjectsOfType<PanelBase>(true))
+        for (const ConditionalPerformer* p : DebugScreensHelper::conditionObject()) {
+            if (!p) continue;
+            list.push_back({{"name", p->Debug},
+                            {"blocked", p->IsBlocked()},
+                            {"allowPending", p->IsAllowPending()},
+                            {"blockers", p->ConditionsNames()}});
+        }
+        return list;
+    });
+    // What a tester can tap right now.
+    ScenarioDump::AddSection("buttons", [&scene] {
+        nlohmann::json list = nlohmann::json::array();
+        for (Button* b : scene.FindObjectsOfType<Button>(false))
+            list.push_back({{"path", b->gameObject().Path()}, {"pressable", b->IsPressable()}});
+        return list;
+    });
+    ScenarioDump::AddSection("panels", [&scene] {
+        nlohmann::json list = nlohmann::json::array();
+        for (PanelBase* p : scene.FindObjectsOfType<PanelBase>(true))
             list.push_back({{"name", p->gameObject().Path()}, {"shown", p->IsShown()}, {"closing", p->IsClosing()}});
         return list;
     });
 }
-
-}  // namespace
 
 void SetScenarioHostFactory(ScenarioHostFactory factory) { Factory() = std::move(factory); }
 

@@ -8,6 +8,8 @@
 #include "app/ScenarioHost.h"
 #include "persistence/DateTime.h"
 
+class Scene;
+
 struct HeadlessOptions {
     std::string scriptPath;
     // Written when the run ends (also after a failed line, so the state can be read).
@@ -23,6 +25,9 @@ struct HeadlessOptions {
 // Builds the scene a script plays against; the game registers its own, tests use the plain one.
 using ScenarioHostFactory = std::function<std::unique_ptr<ScenarioHost>(const HeadlessOptions&)>;
 void SetScenarioHostFactory(ScenarioHostFactory factory);
+
+// The scene's conditional performers, buttons and panels (every dump of the game has them).
+void RegisterSceneSections(Scene& scene);
 
 // 0 success, 1 a line the game could not carry out, 2 a bad script or option.
 int RunHeadlessScript(const HeadlessOptions& options);

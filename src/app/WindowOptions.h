@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,12 @@ struct WindowOptions {
     // per-pixel light), "high" (shadow maps and per-pixel light everywhere) or "low" (the cheap
     // path everywhere). COINSTACK_RENDER_QUALITY sets it when left at "auto".
     std::string quality = "auto";
+    // Where the game is recorded as it is played (a replay file; empty = not recorded).
+    std::filesystem::path recordPath;
+    // Written when the window closes: the game's state as JSON, as a replay of the recording writes it.
+    std::filesystem::path dumpPath;
+    // The seed given on the command line, noted in the replay and the dump.
+    std::optional<int> seed;
 };
 
 // Opens the window and plays until it is closed; returns the process exit code.

@@ -80,6 +80,13 @@ void FixedJoystick::InjectDirection(glm::vec2 direction) {
     Press();
 }
 
+void FixedJoystick::InjectRecordedDirection(glm::vec2 direction) {
+    if (!isActiveAndEnabled()) return;
+    _scriptDir = direction;
+    _scriptHeld = true;
+    Press();
+}
+
 void FixedJoystick::InjectRelease() {
     if (!_scriptHeld) return;
     _scriptHeld = false;

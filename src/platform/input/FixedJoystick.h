@@ -36,6 +36,9 @@ public:
     // Scripts: hold the stick at (x, y) (clamped to length 1), then let go.
     void InjectDirection(glm::vec2 direction);
     void InjectRelease();
+    // A replay's stick: exactly the direction the game read when it was recorded (clamping it
+    // again could move it by a rounding step and the replay would drift).
+    void InjectRecordedDirection(glm::vec2 direction);
     // Pure mapping from a drag to a direction; screen y grows downwards, the stick's up is +y.
     static glm::vec2 DirectionFromDrag(glm::vec2 centre, glm::vec2 pixel, float radius, float deadZone = 0.0f);
 
