@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
-#include <dlfcn.h>
-#include <link.h>
 #include <sys/resource.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fmt/format.h>
 #include "app/Screenshot.h"
 #include "app/WindowTestScene.h"
@@ -87,8 +88,16 @@ int RunWindowedGame(const WindowOptions& options) {
     WindowOptions o = options;
     if (const char* v = std::getenv("COINSTACK_TEST_SCENE"); v && std::string(v) == "1") o.testScene = true;
     if (const char* v = std::getenv("COINSTACK_RENDER_QUALITY"); v && o.quality == "auto") o.quality = v;
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames after this returns: the window outlives the call.
+    static GameWindow* window = nullptr;
+    delete window;
+    window = new GameWindow(std::move(o));
+    return window->Run();
+#else
     GameWindow window(std::move(o));
     return window.Run();
+#endif
 }
 
 GameWindow::GameWindow(WindowOptions options) : _options(std::move(options)) {
@@ -354,87 +363,116 @@ int GameWindow::Run() {
         Close();
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
-    const bool screenshotRun = !_options.screenshotPath.empty();
-    const int frameLimit = _options.frames > 0 ? _options.frames : (screenshotRun ? 1 : 0);
-    const double startCpu = CpuSeconds();
-    const auto start = Clock::now();
-    auto last = start;
-    auto deadline = start;
-    auto warmStart = start;
-    double warmCpu = startCpu;
-    int exitCode = 0;
+    _loop.screenshotRun = !_options.screenshotPath.empty();
+    _loop.frameLimit = _options.frames > 0 ? _options.frames : (_loop.screenshotRun ? 1 : 0);
+    _loop.startCpu = CpuSeconds();
+    _loop.start = Clock::now();
+    _loop.last = _loop.deadline = _loop.warmStart = _loop.start;
+    _loop.warmCpu = _loop.startCpu;
     // Kept only when asked for: a list growing every frame of a long session has no end.
-    const bool recordFrameTimes = !_options.frameTimesPath.empty();
-    if (recordFrameTimes) _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
-    while (!Application::isQuitRequested()) {
-        const auto frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (g_signalled) Application::Quit();
-        if (Application::isQuitRequested()) break;
-        FeedKeys();
-        FeedController();
-        // A paused app stops pulling sound too; it picks up where it was.
-        if (Application::isPaused() != _audioPaused) {
-            _audioPaused = Application::isPaused();
-            AudioEngine::SetDevicePaused(_audioPaused);
-        }
-        // A screenshot run steps game time exactly, so the same build draws the same picture.
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
-        last = frameStart;
-        // Out of focus or minimised the app is paused: the game stands still (physics, routines,
-        // tweens) and the window keeps showing the frame it stopped on. The time spent paused
-        // is not made up afterwards.
-        const bool paused = Application::isPaused();
-        if (!paused) _driver->Step(dt);
-        Input::EndFrame();
-        ++_frame;
-
-        const bool lastFrame = frameLimit > 0 && _frame >= frameLimit;
-        if (!_lifecycle.minimised() || lastFrame) {
-            DrawFrame();
-            if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
-            if (_screenshotRequested) {
-                CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
-                _screenshotRequested = false;
+    _loop.recordFrameTimes = !_options.frameTimesPath.empty();
+    if (_loop.recordFrameTimes)
+        _frameMs.reserve(_loop.frameLimit > 0 ? static_cast<std::size_t>(_loop.frameLimit) : 4096);
+#ifdef __EMSCRIPTEN__
+    // The browser calls back on its animation frames; the game steps on those that start one of
+    // its own frames (30 a second), so a 60 or 120 Hz screen draws the same game.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* w = static_cast<GameWindow*>(self);
+            const int fps = Application::isPaused() ? kPausedFrameRate : Application::targetFrameRate();
+            const auto now = Clock::now();
+            if (fps > 0 && !w->_options.uncapped) {
+                const auto period =
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                // A few milliseconds early still counts: animation frames do not land exactly.
+                if (w->_frame > 0 && now + std::chrono::milliseconds(4) < w->_loop.deadline) return;
+                w->_loop.deadline = std::max(w->_loop.deadline + period, now);
             }
-            // Shots the game asked for (its screenshot key) show the frame just drawn.
-            for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
-                std::string why;
-                const bool ok = CaptureTo(r.path, &why);
-                if (r.done) r.done(ok, ok ? r.path.string() : why);
+            if (!w->Frame()) {
+                emscripten_cancel_main_loop();
+                w->Finish();
             }
-            SDL_GL_SwapWindow(_window);
-        }
-        if (recordFrameTimes)
-            _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
-        if (static_cast<std::size_t>(_frame) == kWarmUpFrames) {
-            warmStart = Clock::now();
-            warmCpu = CpuSeconds();
-        }
-        if (lastFrame) break;
-
+        },
+        this, 0, false);
+    return 0;
+#else
+    while (Frame()) {
         // Sleep to the next frame's start: no vsync to lean on, and an idle game must not spin.
+        const bool paused = Application::isPaused();
         const int fps = paused ? kPausedFrameRate : Application::targetFrameRate();
         if ((paused || !_options.uncapped) && fps > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            deadline += period;
+            _loop.deadline += period;
             const auto now = Clock::now();
-            if (deadline < now - period) deadline = now;
-            std::this_thread::sleep_until(deadline);
+            if (_loop.deadline < now - period) _loop.deadline = now;
+            std::this_thread::sleep_until(_loop.deadline);
         } else if (_lifecycle.minimised()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    return Finish();
+#endif
+}
+
+bool GameWindow::Frame() {
+    if (Application::isQuitRequested()) return false;
+    const auto frameStart = Clock::now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (g_signalled) Application::Quit();
+    if (Application::isQuitRequested()) return false;
+    FeedKeys();
+    FeedController();
+    // A paused app stops pulling sound too; it picks up where it was.
+    if (Application::isPaused() != _audioPaused) {
+        _audioPaused = Application::isPaused();
+        AudioEngine::SetDevicePaused(_audioPaused);
+    }
+    // A screenshot run steps game time exactly, so the same build draws the same picture.
+    float dt = std::chrono::duration<float>(frameStart - _loop.last).count();
+    if (_loop.screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
+    _loop.last = frameStart;
+    // Out of focus or minimised the app is paused: the game stands still (physics, routines,
+    // tweens) and the window keeps showing the frame it stopped on. The time spent paused
+    // is not made up afterwards.
+    const bool paused = Application::isPaused();
+    if (!paused) _driver->Step(dt);
+    Input::EndFrame();
+    ++_frame;
+
+    const bool lastFrame = _loop.frameLimit > 0 && _frame >= _loop.frameLimit;
+    if (!_lifecycle.minimised() || lastFrame) {
+        DrawFrame();
+        if (lastFrame && _loop.screenshotRun && !CaptureTo(_options.screenshotPath)) _loop.exitCode = 1;
+        if (_screenshotRequested) {
+            CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
+            _screenshotRequested = false;
+        }
+        // Shots the game asked for (its screenshot key) show the frame just drawn.
+        for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
+            std::string why;
+            const bool ok = CaptureTo(r.path, &why);
+            if (r.done) r.done(ok, ok ? r.path.string() : why);
+        }
+        SDL_GL_SwapWindow(_window);
+    }
+    if (_loop.recordFrameTimes)
+        _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+    if (static_cast<std::size_t>(_frame) == kWarmUpFrames) {
+        _loop.warmStart = Clock::now();
+        _loop.warmCpu = CpuSeconds();
+    }
+    return !lastFrame;
+}
+
+int GameWindow::Finish() {
     const bool warmed = static_cast<std::size_t>(_frame) > kWarmUpFrames;
-    _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? warmStart : start)).count();
-    _cpuSeconds = CpuSeconds() - (warmed ? warmCpu : startCpu);
+    _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? _loop.warmStart : _loop.start)).count();
+    _cpuSeconds = CpuSeconds() - (warmed ? _loop.warmCpu : _loop.startCpu);
     Application::Quit();
     WriteFrameTimes();
     Close();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    return exitCode;
+    return _loop.exitCode;
 }

@@ -5,13 +5,12 @@
 
 #define COINSTACK_GL_FUNCTIONS(X)                                                                                      \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
-    X(PFNGLSHADERSOURCEPROC,                                                                                           \
-      ShaderSource) X(PFNGLCOMPILESHADERPROC,                                                                          \
-                      CompileShader) X(PFNGLGETSHADERIVPROC,                                                           \
-                                       GetShaderiv) X(PFNGLGETSHADERINFOLOGPROC,                                       \
-                                                      GetShaderInfoLog) X(PFNGLCREATEPROGRAMPROC,                      \
-                                                                          CreateProgram) X(PFNGLATTACHSHADERPROC,      \
-                                                                                           AttachShader)               \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                             \
+    X(PFNGLCOMPILESHADERPROC,                                                                                          \
+      CompileShader) X(PFNGLGETSHADERIVPROC,                                                                           \
+                       GetShaderiv) X(PFNGLGETSHADERINFOLOGPROC,                                                       \
+                                      GetShaderInfoLog) X(PFNGLCREATEPROGRAMPROC,                                      \
+                                                          CreateProgram) X(PFNGLATTACHSHADERPROC, AttachShader)        \
         X(PFNGLLINKPROGRAMPROC,                                                                                        \
           LinkProgram) X(PFNGLGETPROGRAMIVPROC,                                                                        \
                          GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC,                                                   \
@@ -41,8 +40,10 @@
                           VertexAttribPointer) X(PFNGLVERTEXATTRIBDIVISORPROC,                                         \
                                                  VertexAttribDivisor) X(PFNGLDRAWELEMENTSINSTANCEDPROC,                \
                                                                         DrawElementsInstanced)                         \
-                            X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced) X(PFNGLDRAWARRAYSPROC, DrawArrays) X( \
-                                PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLGENTEXTURESPROC, GenTextures)              \
+                            X(PFNGLDRAWARRAYSINSTANCEDPROC,                                                            \
+                              DrawArraysInstanced) X(PFNGLDRAWARRAYSPROC,                                              \
+                                                     DrawArrays) X(PFNGLDRAWELEMENTSPROC,                              \
+                                                                   DrawElements) X(PFNGLGENTEXTURESPROC, GenTextures)  \
                                 X(PFNGLBINDTEXTUREPROC, BindTexture) X(PFNGLTEXIMAGE2DPROC, TexImage2D) X(             \
                                     PFNGLTEXPARAMETERIPROC,                                                            \
                                     TexParameteri) X(PFNGLTEXPARAMETERFVPROC,                                          \
@@ -96,4 +97,8 @@ inline const void* BufferOffset(std::size_t bytes) {
 }
 // Looks every entry point up; returns the name of the first missing one, or null on success.
 const char* Load(ProcLoader loader);
+// The context is OpenGL ES 3 (a browser's WebGL 2), not desktop core: shaders get its header.
+bool IsEs();
+// The first line of every shader for this context, with ES's default precisions after it.
+const char* ShaderHeader();
 }  // namespace gl
