@@ -11,6 +11,26 @@
 #include <sys/resource.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// clang-format off
+EM_JS(int, coinstack_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+EM_JS(int, coinstack_vibrate, (int ms), { try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; } });
+// The page keeps what each game frame cost (window.coinstack.frameMs), for the benchmarks.
+EM_JS(void, coinstack_frame_done, (double ms), {
+    const page = window.coinstack;
+    if (!page) return;
+    page.frames++;
+    if (!page.frameMs) page.frameMs = [];
+    if (page.frameMs.length < 5000) page.frameMs.push(ms);
+});
+EM_JS(int, coinstack_software_webgl, (), {
+    try {
+        const gl = document.createElement("canvas").getContext("webgl2");
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+    } catch (e) { return 0; }
+});
+// clang-format on
 #endif
 #include <fmt/format.h>
 #include "app/Screenshot.h"
@@ -125,6 +145,13 @@ bool GameWindow::Open(std::string& error) {
     // A controller's stick walks, its face button taps, its motors carry the haptic pulses.
     if (_controllers.Start())
         Haptics::SetRumble([this](float low, float high, int ms) { return _controllers.Rumble(low, high, ms); });
+#ifdef __EMSCRIPTEN__
+    // A phone's browser buzzes through the Vibration API, where it has one (no strength there).
+    if (coinstack_can_vibrate())
+        Haptics::SetRumble([](float low, float high, int ms) {
+            return (low > 0 || high > 0) && ms > 0 && coinstack_vibrate(ms) != 0;
+        });
+#endif
     // Links go to the desktop's browser or mail client (SDL starts it without a shell).
     UrlOpener::SetHandler([](const std::string& url, std::string& failure) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -165,6 +192,17 @@ bool GameWindow::Open(std::string& error) {
         Log::Notice(LogLevel::Warning,
                     fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL hides the renderer's name from the GL calls; the browser's debug extension tells a
+    // software rasteriser (SwiftShader, llvmpipe), which gets the desktop's software settings.
+    if (_options.quality == "auto" && coinstack_software_webgl()) {
+        RenderSettings& rs = _presenter->renderer().settings;
+        rs.shadowMode = ShadowMode::Planar;
+        rs.vertexLighting = true;
+        rs.renderScale = 0.6f;
+        Log::Write(LogLevel::Info, "graphics: a software WebGL; low quality, 60 % resolution");
+    }
+#endif
     std::filesystem::path assets = _options.assetsDir;
     if (!_presenter->Init(_window, _gl, *_scene, assets, error)) return false;
     return true;
@@ -388,7 +426,9 @@ int GameWindow::Run() {
                 if (w->_frame > 0 && now + std::chrono::milliseconds(4) < w->_loop.deadline) return;
                 w->_loop.deadline = std::max(w->_loop.deadline + period, now);
             }
-            if (!w->Frame()) {
+            const bool more = w->Frame();
+            coinstack_frame_done(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+            if (!more) {
                 emscripten_cancel_main_loop();
                 w->Finish();
             }
