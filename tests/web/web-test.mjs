@@ -137,6 +137,15 @@ try {
   const after = await page.evaluate(() => (coinstack.loadedSave ? Array.from(coinstack.loadedSave) : null));
   check(after !== null && after.length === before.length && after.every((b, i) => b === before[i]),
         "the save survives a reload", after ? `${after.length} bytes` : "no save after the reload");
+
+  // 4. A save imported from a file is the one the page starts the game from.
+  const fixture = Array.from(fs.readFileSync(path.join(source, "tests/fixtures/saves/room0_workers.dat")));
+  await page.evaluate((bytes) => new Promise((r) => coinstack.importSave(new Uint8Array(bytes), r)), fixture);
+  await page.reload();
+  await page.waitForFunction(started, null, { timeout: 60000 });
+  const imported = await page.evaluate(() => (coinstack.loadedSave ? Array.from(coinstack.loadedSave) : null));
+  check(imported !== null && imported.length === fixture.length && imported.every((b, i) => b === fixture[i]),
+        "an imported save is the one the game starts from", imported ? `${imported.length} bytes` : "none");
 } catch (e) {
   check(false, "the browser test ran", e.message);
 } finally {
