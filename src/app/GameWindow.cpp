@@ -104,16 +104,31 @@ int MouseButtonIndex(Uint8 b) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+GameWindow* g_pageWindow = nullptr;
+}  // namespace
+
+// The page calls this from its visibility handlers: a hidden page gets no animation frames, so
+// the pause (and the save it writes) cannot wait for the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_page_visibility(int hidden) {
+    if (g_pageWindow) g_pageWindow->SetPageHidden(hidden != 0);
+}
+#endif
+
+void GameWindow::SetPageHidden(bool hidden) {
+    _lifecycle.Apply(hidden ? WindowLifecycle::Change::Minimised : WindowLifecycle::Change::Restored);
+}
+
 int RunWindowedGame(const WindowOptions& options) {
     WindowOptions o = options;
     if (const char* v = std::getenv("COINSTACK_TEST_SCENE"); v && std::string(v) == "1") o.testScene = true;
     if (const char* v = std::getenv("COINSTACK_RENDER_QUALITY"); v && o.quality == "auto") o.quality = v;
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames after this returns: the window outlives the call.
-    static GameWindow* window = nullptr;
-    delete window;
-    window = new GameWindow(std::move(o));
-    return window->Run();
+    delete g_pageWindow;
+    g_pageWindow = new GameWindow(std::move(o));
+    return g_pageWindow->Run();
 #else
     GameWindow window(std::move(o));
     return window.Run();

@@ -33,6 +33,10 @@ public:
     // Returns the process exit code.
     int Run();
 
+    // A browser's page went out of sight (another tab, the phone's home screen) or came back:
+    // as a minimised window, the game pauses (and saves) at once, not on its next frame.
+    void SetPageHidden(bool hidden);
+
     // Game aspect: the default portrait size's width / height.
     float aspect() const { return static_cast<float>(_options.width) / static_cast<float>(_options.height); }
 
