@@ -131,11 +131,13 @@ try {
 
   // 3. A reload: the save is read back from IndexedDB, byte for byte.
   await page.evaluate(() => new Promise((r) => coinstack.sync(r)));
-  const before = await page.evaluate(() => Array.from(FS.readFile("/coinstack/GameData.dat")));
+  const before = await page.evaluate(() => {
+    try { return Array.from(FS.readFile("/coinstack/GameData.dat")); } catch (e) { return null; }
+  });
   await page.reload();
   await page.waitForFunction(started, null, { timeout: 60000 });
   const after = await page.evaluate(() => (coinstack.loadedSave ? Array.from(coinstack.loadedSave) : null));
-  check(after !== null && after.length === before.length && after.every((b, i) => b === before[i]),
+  check(before !== null && after !== null && after.length === before.length && after.every((b, i) => b === before[i]),
         "the save survives a reload", after ? `${after.length} bytes` : "no save after the reload");
 
   // 4. A save imported from a file is the one the page starts the game from.
