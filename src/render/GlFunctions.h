@@ -5,12 +5,13 @@
 
 #define COINSTACK_GL_FUNCTIONS(X)                                                                                      \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                             \
-    X(PFNGLCOMPILESHADERPROC,                                                                                          \
-      CompileShader) X(PFNGLGETSHADERIVPROC,                                                                           \
-                       GetShaderiv) X(PFNGLGETSHADERINFOLOGPROC,                                                       \
-                                      GetShaderInfoLog) X(PFNGLCREATEPROGRAMPROC,                                      \
-                                                          CreateProgram) X(PFNGLATTACHSHADERPROC, AttachShader)        \
+    X(PFNGLSHADERSOURCEPROC,                                                                                           \
+      ShaderSource) X(PFNGLCOMPILESHADERPROC,                                                                          \
+                      CompileShader) X(PFNGLGETSHADERIVPROC,                                                           \
+                                       GetShaderiv) X(PFNGLGETSHADERINFOLOGPROC,                                       \
+                                                      GetShaderInfoLog) X(PFNGLCREATEPROGRAMPROC,                      \
+                                                                          CreateProgram) X(PFNGLATTACHSHADERPROC,      \
+                                                                                           AttachShader)               \
         X(PFNGLLINKPROGRAMPROC,                                                                                        \
           LinkProgram) X(PFNGLGETPROGRAMIVPROC,                                                                        \
                          GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC,                                                   \
@@ -40,10 +41,8 @@
                           VertexAttribPointer) X(PFNGLVERTEXATTRIBDIVISORPROC,                                         \
                                                  VertexAttribDivisor) X(PFNGLDRAWELEMENTSINSTANCEDPROC,                \
                                                                         DrawElementsInstanced)                         \
-                            X(PFNGLDRAWARRAYSINSTANCEDPROC,                                                            \
-                              DrawArraysInstanced) X(PFNGLDRAWARRAYSPROC,                                              \
-                                                     DrawArrays) X(PFNGLDRAWELEMENTSPROC,                              \
-                                                                   DrawElements) X(PFNGLGENTEXTURESPROC, GenTextures)  \
+                            X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced) X(PFNGLDRAWARRAYSPROC, DrawArrays) X( \
+                                PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLGENTEXTURESPROC, GenTextures)              \
                                 X(PFNGLBINDTEXTUREPROC, BindTexture) X(PFNGLTEXIMAGE2DPROC, TexImage2D) X(             \
                                     PFNGLTEXPARAMETERIPROC,                                                            \
                                     TexParameteri) X(PFNGLTEXPARAMETERFVPROC,                                          \
