@@ -8,9 +8,30 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
-#include <dlfcn.h>
-#include <link.h>
 #include <sys/resource.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// clang-format off
+EM_JS(int, coinstack_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+EM_JS(int, coinstack_vibrate, (int ms), { try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; } });
+// The page keeps what each game frame cost (window.coinstack.frameMs), for the benchmarks.
+EM_JS(void, coinstack_frame_done, (double ms), {
+    const page = window.coinstack;
+    if (!page) return;
+    page.frames++;
+    if (!page.frameMs) page.frameMs = [];
+    if (page.frameMs.length < 5000) page.frameMs.push(ms);
+});
+EM_JS(int, coinstack_software_webgl, (), {
+    try {
+        const gl = document.createElement("canvas").getContext("webgl2");
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+    } catch (e) { return 0; }
+});
+// clang-format on
+#endif
 #include <fmt/format.h>
 #include "app/MachineScrubber.h"
 #include "app/ReplayRecorder.h"
@@ -86,12 +107,35 @@ int MouseButtonIndex(Uint8 b) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+GameWindow* g_pageWindow = nullptr;
+}  // namespace
+
+// The page calls this from its visibility handlers: a hidden page gets no animation frames, so
+// the pause (and the save it writes) cannot wait for the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_page_visibility(int hidden) {
+    if (g_pageWindow) g_pageWindow->SetPageHidden(hidden != 0);
+}
+#endif
+
+void GameWindow::SetPageHidden(bool hidden) {
+    _lifecycle.Apply(hidden ? WindowLifecycle::Change::Minimised : WindowLifecycle::Change::Restored);
+}
+
 int RunWindowedGame(const WindowOptions& options) {
     WindowOptions o = options;
     if (const char* v = std::getenv("COINSTACK_TEST_SCENE"); v && std::string(v) == "1") o.testScene = true;
     if (const char* v = std::getenv("COINSTACK_RENDER_QUALITY"); v && o.quality == "auto") o.quality = v;
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames after this returns: the window outlives the call.
+    delete g_pageWindow;
+    g_pageWindow = new GameWindow(std::move(o));
+    return g_pageWindow->Run();
+#else
     GameWindow window(std::move(o));
     return window.Run();
+#endif
 }
 
 GameWindow::GameWindow(WindowOptions options) : _options(std::move(options)) {
@@ -119,6 +163,13 @@ bool GameWindow::Open(std::string& error) {
     // A controller's stick walks, its face button taps, its motors carry the haptic pulses.
     if (_controllers.Start())
         Haptics::SetRumble([this](float low, float high, int ms) { return _controllers.Rumble(low, high, ms); });
+#ifdef __EMSCRIPTEN__
+    // A phone's browser buzzes through the Vibration API, where it has one (no strength there).
+    if (coinstack_can_vibrate())
+        Haptics::SetRumble([](float low, float high, int ms) {
+            return (low > 0 || high > 0) && ms > 0 && coinstack_vibrate(ms) != 0;
+        });
+#endif
     // Links go to the desktop's browser or mail client (SDL starts it without a shell).
     UrlOpener::SetHandler([](const std::string& url, std::string& failure) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -174,6 +225,17 @@ bool GameWindow::Open(std::string& error) {
         Log::Notice(LogLevel::Warning,
                     fmt::format("unknown render quality '{}' (auto, high, low); using auto", _options.quality));
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL hides the renderer's name from the GL calls; the browser's debug extension tells a
+    // software rasteriser (SwiftShader, llvmpipe), which gets the desktop's software settings.
+    if (_options.quality == "auto" && coinstack_software_webgl()) {
+        RenderSettings& rs = _presenter->renderer().settings;
+        rs.shadowMode = ShadowMode::Planar;
+        rs.vertexLighting = true;
+        rs.renderScale = 0.6f;
+        Log::Write(LogLevel::Info, "graphics: a software WebGL; low quality, 60 % resolution");
+    }
+#endif
     std::filesystem::path assets = _options.assetsDir;
     if (!_presenter->Init(_window, _gl, *_scene, assets, error)) return false;
     return true;
@@ -384,103 +446,133 @@ int GameWindow::Run() {
         Close();
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
-    const bool screenshotRun = !_options.screenshotPath.empty();
-    const int frameLimit = _options.frames > 0 ? _options.frames : (screenshotRun ? 1 : 0);
-    const double startCpu = CpuSeconds();
-    const auto start = Clock::now();
-    auto last = start;
-    auto deadline = start;
-    auto warmStart = start;
-    double warmCpu = startCpu;
-    int exitCode = 0;
+    _loop.screenshotRun = !_options.screenshotPath.empty();
+    _loop.frameLimit = _options.frames > 0 ? _options.frames : (_loop.screenshotRun ? 1 : 0);
+    _loop.startCpu = CpuSeconds();
+    _loop.start = Clock::now();
+    _loop.last = _loop.deadline = _loop.warmStart = _loop.start;
+    _loop.warmCpu = _loop.startCpu;
     // Kept only when asked for: a list growing every frame of a long session has no end.
-    const bool recordFrameTimes = !_options.frameTimesPath.empty();
-    if (recordFrameTimes) _frameMs.reserve(frameLimit > 0 ? static_cast<std::size_t>(frameLimit) : 4096);
-    while (!Application::isQuitRequested()) {
-        const auto frameStart = Clock::now();
-        SDL_Event e;
-        if (_recorder) _recorder->BeginInput();
-        while (SDL_PollEvent(&e)) {
-            HandleEvent(e);
-            if (_recorder) _recorder->AfterEvent();
-        }
-        if (g_signalled) Application::Quit();
-        if (Application::isQuitRequested()) break;
-        FeedKeys();
-        for (const auto& [frame, key] : _options.keyPresses)
-            if (frame == _frame) Input::InjectKeyPress(key);
-        FeedController();
-        if (_recorder) _recorder->EndInput();
-        // A paused app stops pulling sound too; it picks up where it was.
-        if (Application::isPaused() != _audioPaused) {
-            _audioPaused = Application::isPaused();
-            AudioEngine::SetDevicePaused(_audioPaused);
-        }
-        // A screenshot run steps game time exactly, so the same build draws the same picture.
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        if (screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
-        last = frameStart;
-        // Out of focus or minimised the app is paused: the game stands still (physics, routines,
-        // tweens) and the window keeps showing the frame it stopped on. The time spent paused
-        // is not made up afterwards.
-        const bool paused = Application::isPaused();
-        if (_recorder) _recorder->Frame(dt, paused, _joystick.Get(), [&] { _driver->Step(dt); });
-        else if (!paused) _driver->Step(dt);
-        Input::EndFrame();
-        ++_frame;
-
-        const bool lastFrame = frameLimit > 0 && _frame >= frameLimit;
-        if (!_lifecycle.minimised() || lastFrame) {
-            DrawFrame();
-            if (lastFrame && screenshotRun && !CaptureTo(_options.screenshotPath)) exitCode = 1;
-            if (_screenshotRequested) {
-                CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
-                _screenshotRequested = false;
+    _loop.recordFrameTimes = !_options.frameTimesPath.empty();
+    if (_loop.recordFrameTimes)
+        _frameMs.reserve(_loop.frameLimit > 0 ? static_cast<std::size_t>(_loop.frameLimit) : 4096);
+#ifdef __EMSCRIPTEN__
+    // The browser calls back on its animation frames; the game steps on those that start one of
+    // its own frames (30 a second), so a 60 or 120 Hz screen draws the same game.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* w = static_cast<GameWindow*>(self);
+            const int fps = Application::isPaused() ? kPausedFrameRate : Application::targetFrameRate();
+            const auto now = Clock::now();
+            if (fps > 0 && !w->_options.uncapped) {
+                const auto period =
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                // A few milliseconds early still counts: animation frames do not land exactly.
+                if (w->_frame > 0 && now + std::chrono::milliseconds(4) < w->_loop.deadline) return;
+                w->_loop.deadline = std::max(w->_loop.deadline + period, now);
             }
-            if (_bugReportRequested) {
-                _bugReport.Write(_recorder.get(), [this](const std::filesystem::path& p, std::string* why) {
-                    return CaptureTo(p, why);
-                });
-                _bugReportRequested = false;
+            const bool more = w->Frame();
+            coinstack_frame_done(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+            if (!more) {
+                emscripten_cancel_main_loop();
+                w->Finish();
             }
-            // Shots the game asked for (its screenshot key) show the frame just drawn.
-            for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
-                std::string why;
-                const bool ok = CaptureTo(r.path, &why);
-                if (r.done) r.done(ok, ok ? r.path.string() : why);
-            }
-            SDL_GL_SwapWindow(_window);
-        }
-        if (recordFrameTimes)
-            _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
-        if (static_cast<std::size_t>(_frame) == kWarmUpFrames) {
-            warmStart = Clock::now();
-            warmCpu = CpuSeconds();
-        }
-        if (lastFrame) break;
-
+        },
+        this, 0, false);
+    return 0;
+#else
+    while (Frame()) {
         // Sleep to the next frame's start: no vsync to lean on, and an idle game must not spin.
+        const bool paused = Application::isPaused();
         const int fps = paused ? kPausedFrameRate : Application::targetFrameRate();
         if ((paused || !_options.uncapped) && fps > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            deadline += period;
+            _loop.deadline += period;
             const auto now = Clock::now();
-            if (deadline < now - period) deadline = now;
-            std::this_thread::sleep_until(deadline);
+            if (_loop.deadline < now - period) _loop.deadline = now;
+            std::this_thread::sleep_until(_loop.deadline);
         } else if (_lifecycle.minimised()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    return Finish();
+#endif
+}
+
+bool GameWindow::Frame() {
+    if (Application::isQuitRequested()) return false;
+    const auto frameStart = Clock::now();
+    SDL_Event e;
+    if (_recorder) _recorder->BeginInput();
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        if (_recorder) _recorder->AfterEvent();
+    }
+    if (g_signalled) Application::Quit();
+    if (Application::isQuitRequested()) return false;
+    FeedKeys();
+    for (const auto& [frame, key] : _options.keyPresses)
+        if (frame == _frame) Input::InjectKeyPress(key);
+    FeedController();
+    if (_recorder) _recorder->EndInput();
+    // A paused app stops pulling sound too; it picks up where it was.
+    if (Application::isPaused() != _audioPaused) {
+        _audioPaused = Application::isPaused();
+        AudioEngine::SetDevicePaused(_audioPaused);
+    }
+    // A screenshot run steps game time exactly, so the same build draws the same picture.
+    float dt = std::chrono::duration<float>(frameStart - _loop.last).count();
+    if (_loop.screenshotRun || _frame == 0) dt = FrameDriver::kHeadlessFrameDelta;
+    _loop.last = frameStart;
+    // Out of focus or minimised the app is paused: the game stands still (physics, routines,
+    // tweens) and the window keeps showing the frame it stopped on. The time spent paused
+    // is not made up afterwards.
+    const bool paused = Application::isPaused();
+    if (_recorder) _recorder->Frame(dt, paused, _joystick.Get(), [&] { _driver->Step(dt); });
+    else if (!paused) _driver->Step(dt);
+    Input::EndFrame();
+    ++_frame;
+
+    const bool lastFrame = _loop.frameLimit > 0 && _frame >= _loop.frameLimit;
+    if (!_lifecycle.minimised() || lastFrame) {
+        DrawFrame();
+        if (lastFrame && _loop.screenshotRun && !CaptureTo(_options.screenshotPath)) _loop.exitCode = 1;
+        if (_screenshotRequested) {
+            CaptureTo(Screenshot::NextPath(ScreenCapture::Folder(), _drawable.x, _drawable.y, _scene->name));
+            _screenshotRequested = false;
+        }
+        if (_bugReportRequested) {
+            _bugReport.Write(_recorder.get(),
+                             [this](const std::filesystem::path& p, std::string* why) { return CaptureTo(p, why); });
+            _bugReportRequested = false;
+        }
+        // Shots the game asked for (its screenshot key) show the frame just drawn.
+        for (ScreenCapture::Request& r : ScreenCapture::TakeRequests()) {
+            std::string why;
+            const bool ok = CaptureTo(r.path, &why);
+            if (r.done) r.done(ok, ok ? r.path.string() : why);
+        }
+        SDL_GL_SwapWindow(_window);
+    }
+    if (_loop.recordFrameTimes)
+        _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+    if (static_cast<std::size_t>(_frame) == kWarmUpFrames) {
+        _loop.warmStart = Clock::now();
+        _loop.warmCpu = CpuSeconds();
+    }
+    return !lastFrame;
+}
+
+int GameWindow::Finish() {
     const bool warmed = static_cast<std::size_t>(_frame) > kWarmUpFrames;
-    _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? warmStart : start)).count();
-    _cpuSeconds = CpuSeconds() - (warmed ? warmCpu : startCpu);
+    _wallSeconds = std::chrono::duration<double>(Clock::now() - (warmed ? _loop.warmStart : _loop.start)).count();
+    _cpuSeconds = CpuSeconds() - (warmed ? _loop.warmCpu : _loop.startCpu);
     Application::Quit();
     if (_recorder) _recorder->Finish();
-    WriteDump(exitCode);
+    WriteDump(_loop.exitCode);
     WriteFrameTimes();
     Close();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    return exitCode;
+    return _loop.exitCode;
 }

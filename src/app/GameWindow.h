@@ -35,6 +35,10 @@ public:
     // Returns the process exit code.
     int Run();
 
+    // A browser's page went out of sight (another tab, the phone's home screen) or came back:
+    // as a minimised window, the game pauses (and saves) at once, not on its next frame.
+    void SetPageHidden(bool hidden);
+
     // Game aspect: the default portrait size's width / height.
     float aspect() const { return static_cast<float>(_options.width) / static_cast<float>(_options.height); }
 
@@ -42,7 +46,12 @@ private:
     static constexpr std::size_t kWarmUpFrames = 30;
     // A paused game only repaints its still frame; no need to do that 30 times a second.
     static constexpr int kPausedFrameRate = 10;
+    using Clock = std::chrono::steady_clock;
     bool Open(std::string& error);
+    // One turn of the loop: events, a game step, a drawn frame. False when the loop ends.
+    bool Frame();
+    // After the last frame: the frame-time summary, then the window closes. The exit code.
+    int Finish();
     void Close();
     void HandleEvent(const SDL_Event& e);
     void PointerDown(glm::vec2 windowPixel);
@@ -87,4 +96,14 @@ private:
     std::vector<float> _frameMs;
     double _cpuSeconds = 0;
     double _wallSeconds = 0;
+    struct LoopState {
+        bool screenshotRun = false;
+        int frameLimit = 0;
+        double startCpu = 0;
+        double warmCpu = 0;
+        Clock::time_point start, last, deadline, warmStart;
+        bool recordFrameTimes = false;
+        int exitCode = 0;
+    };
+    LoopState _loop;
 };

@@ -2,12 +2,15 @@
 #include <SDL2/SDL.h>
 #include <string>
 #include <fmt/format.h>
+#ifndef __EMSCRIPTEN__
 #include <sched.h>
+#endif
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Mesa's software rasteriser starts one thread per core. Our frames are a few passes over a
 // small target, and twice as many threads as cores keeps both cores busy through the uneven
 // passes: measured 30 to 40 % more frames on two cores. A value the user set is kept.
@@ -19,15 +22,23 @@ void SuggestSoftwareRasteriserThreads() {
     if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = std::max(1, CPU_COUNT(&set));
     setenv("LP_NUM_THREADS", std::to_string(std::clamp(cores * 2, 2, 16)).c_str(), 0);
 }
+#endif
 
 }  // namespace
 
 bool CreateGlWindow(const std::string& title, int width, int height, std::uint32_t flags,
                     const std::string& windowFailure, SDL_Window*& window, void*& gl, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // A browser's WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SuggestSoftwareRasteriserThreads();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);

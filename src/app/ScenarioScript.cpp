@@ -1,5 +1,7 @@
 #include "app/ScenarioScript.h"
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -27,11 +29,14 @@ std::vector<std::string> Words(const std::string& s) {
     return out;
 }
 
+// Plain decimal numbers only (no sign '+', no hexadecimal, nothing around them). strtof rather
+// than from_chars: the browser build's C++ library has no floating-point from_chars.
 std::optional<float> ParseFloat(const std::string& w) {
-    float v = 0;
-    const char* end = w.data() + w.size();
-    auto [p, ec] = std::from_chars(w.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    if (w.empty() || w[0] == '+' || w.find_first_of("xX \t\n\r\f\v") != std::string::npos) return std::nullopt;
+    errno = 0;
+    char* stop = nullptr;
+    const float v = std::strtof(w.c_str(), &stop);
+    if (errno == ERANGE || stop != w.c_str() + w.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -27,6 +27,10 @@ std::filesystem::path HomeFolder() {
 }  // namespace
 
 std::filesystem::path DataFolder::DefaultPath() {
+#ifdef __EMSCRIPTEN__
+    // The page keeps this folder in the browser's IndexedDB.
+    return "/coinstack";
+#endif
     // Relative values are invalid for the XDG variables and are ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "coinstack";

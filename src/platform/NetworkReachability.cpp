@@ -1,7 +1,13 @@
 #include "platform/NetworkReachability.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The browser knows whether it is online; the page has no interfaces to ask.
+EM_JS(int, coinstack_browser_online, (), { return navigator.onLine ? 1 : 0; });
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace {
 std::optional<bool>& Pinned() {
@@ -11,6 +17,9 @@ std::optional<bool>& Pinned() {
 }  // namespace
 
 bool NetworkReachability::HasInterfaceUp() {
+#ifdef __EMSCRIPTEN__
+    return coinstack_browser_online() != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -23,6 +32,7 @@ bool NetworkReachability::HasInterfaceUp() {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 bool NetworkReachability::IsReachable() { return Pinned() ? *Pinned() : HasInterfaceUp(); }

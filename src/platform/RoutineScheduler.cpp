@@ -49,7 +49,7 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     Slot& s = _slots[index];
     s.kind = WaitKind::None;
     s.running = true;
-    const std::coroutine_handle<> leaf = s.leaf;
+    std::coroutine_handle<> leaf = s.leaf;
     ++_resumeDepth;
     leaf.resume();
     --_resumeDepth;
@@ -61,7 +61,7 @@ void RoutineScheduler::Resume(std::uint32_t index) {
 
 void RoutineScheduler::Release(std::uint32_t index) {
     Slot& s = _slots[index];
-    const Routine::Handle root = s.root;
+    Routine::Handle root = s.root;
     Component* owner = s.owner;
     const std::uint32_t nextGeneration = s.generation + 1;
     const std::uint32_t prev = s.prev, next = s.next;

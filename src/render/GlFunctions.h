@@ -96,4 +96,8 @@ inline const void* BufferOffset(std::size_t bytes) {
 }
 // Looks every entry point up; returns the name of the first missing one, or null on success.
 const char* Load(ProcLoader loader);
+// The context is OpenGL ES 3 (a browser's WebGL 2), not desktop core: shaders get its header.
+bool IsEs();
+// The first line of every shader for this context, with ES's default precisions after it.
+const char* ShaderHeader();
 }  // namespace gl

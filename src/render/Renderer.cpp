@@ -210,8 +210,9 @@ void Renderer::EnsureShadowMap() {
         if (_shadowTexs[i]) gl::DeleteTextures(1, &_shadowTexs[i]);
         gl::GenTextures(1, &_shadowTexs[i]);
         gl::BindTexture(GL_TEXTURE_2D, _shadowTexs[i]);
+        // Unsigned int: the one type both desktop GL and ES 3 (WebGL 2) take for a 24-bit depth texture.
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT,
-                       GL_FLOAT, nullptr);
+                       GL_UNSIGNED_INT, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

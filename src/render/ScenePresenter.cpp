@@ -26,7 +26,8 @@ bool ScenePresenter::Init(SDL_Window* window, void* glContext, Scene& scene, con
     io.LogFilename = nullptr;
     ImGui::StyleColorsLight();
     ImGui::GetStyle().WindowRounding = 6.0f;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
+        !ImGui_ImplOpenGL3_Init(gl::IsEs() ? "#version 300 es" : "#version 330 core")) {
         error = "ImGui could not start on this window";
         ImGui::DestroyContext();
         return false;

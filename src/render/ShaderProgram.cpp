@@ -1,10 +1,18 @@
 #include "render/ShaderProgram.h"
+#include <string>
+#include <string_view>
 #include <vector>
 #include <glm/gtc/type_ptr.hpp>
 #include "render/GlFunctions.h"
 
 namespace {
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* desktopSource, std::string& error) {
+    // The sources are written for desktop core 3.3; another context swaps in its own first line.
+    std::string text = desktopSource;
+    constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+    if (text.compare(0, kDesktopVersion.size(), kDesktopVersion) == 0)
+        text.replace(0, kDesktopVersion.size(), gl::ShaderHeader());
+    const char* source = text.c_str();
     GLuint s = gl::CreateShader(type);
     gl::ShaderSource(s, 1, &source, nullptr);
     gl::CompileShader(s);

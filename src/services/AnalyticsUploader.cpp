@@ -1,5 +1,4 @@
 #include "services/AnalyticsUploader.h"
-#include <httplib.h>
 #include <algorithm>
 #include <cctype>
 #include <fmt/format.h>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include "platform/HttpTransport.h"
 #include "services/GameSettingsLoader.h"
 
 namespace fs = std::filesystem;
@@ -25,17 +25,6 @@ std::string SessionTag() {
     std::uint64_t v = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
                       static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
     return fmt::format("{:016x}", v);
-}
-
-std::string DescribeError(httplib::Error error) {
-    switch (error) {
-        case httplib::Error::Connection: return "cannot connect to the server";
-        case httplib::Error::ConnectionTimeout: return "timed out connecting to the server";
-        case httplib::Error::Read: return "no answer in time (or the connection dropped)";
-        case httplib::Error::Write: return "the events could not be sent";
-        case httplib::Error::Canceled: return "stopped";
-        default: return "the request failed (" + httplib::to_string(error) + ")";
-    }
 }
 
 }  // namespace
@@ -76,6 +65,7 @@ AnalyticsUploader::AnalyticsUploader(Options options) : _options(std::move(optio
         std::lock_guard<std::mutex> lock(_mutex);
         RewriteFileLocked();
     }
+    _transport = std::make_unique<HttpTransport>(_origin, _options.timeoutSeconds);
     _thread = std::thread([this] { Run(); });
 }
 
@@ -83,8 +73,8 @@ AnalyticsUploader::~AnalyticsUploader() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
-        if (_active) _active->stop();
     }
+    _transport->Stop();
     _wake.notify_all();
     if (_thread.joinable()) _thread.join();
 }
@@ -144,35 +134,8 @@ void AnalyticsUploader::RewriteFileLocked() {
 }
 
 bool AnalyticsUploader::Post(const std::string& body, std::string& error) {
-    httplib::Client client(_origin);
-    if (!client.is_valid()) {
-        error = "the address cannot be used";
-        return false;
-    }
-    const auto seconds = static_cast<time_t>(_options.timeoutSeconds);
-    const auto micros = static_cast<time_t>((_options.timeoutSeconds - static_cast<double>(seconds)) * 1e6);
-    client.set_connection_timeout(seconds, micros);
-    client.set_read_timeout(seconds, micros);
-    client.set_write_timeout(seconds, micros);
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_stopping) {
-            error = "stopped";
-            return false;
-        }
-        _active = &client;
-    }
-    auto result = client.Post(_path, body, "application/json");
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _active = nullptr;
-    }
-    if (!result) {
-        error = DescribeError(result.error());
-        return false;
-    }
-    if (result->status < 200 || result->status >= 300) {
-        error = fmt::format("HTTP status {}", result->status);
+    if (!_transport->Post(_path, body, "application/json", error)) {
+        if (error == "the request could not be sent") error = "the events could not be sent";
         return false;
     }
     return true;

@@ -13,9 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Client;
-}
+class HttpTransport;
 
 class AnalyticsUploader {
 public:
@@ -74,6 +72,6 @@ private:
     Status _status;
     std::chrono::steady_clock::time_point _nextAttempt{};
     bool _stopping = false;
-    httplib::Client* _active = nullptr;
+    std::unique_ptr<HttpTransport> _transport;
     std::thread _thread;
 };

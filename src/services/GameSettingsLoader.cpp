@@ -1,17 +1,13 @@
 #include "services/GameSettingsLoader.h"
-#include <httplib.h>
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <thread>
 #include "platform/Application.h"
+#include "platform/HttpTransport.h"
 #include "services/SettingsDocument.h"
 
 namespace fs = std::filesystem;
@@ -118,75 +114,6 @@ void SplitUrl(const std::string& url, std::string& origin, std::string& path) {
     if (path.empty() || path[0] != '/') path = "/" + path;
 }
 
-std::string Describe(httplib::Error error) {
-    switch (error) {
-        case httplib::Error::Connection: return "cannot connect to the server";
-        case httplib::Error::ConnectionTimeout: return "timed out connecting to the server";
-        case httplib::Error::Read: return "no answer in time (or the connection dropped)";
-        case httplib::Error::Write: return "the request could not be sent";
-        case httplib::Error::ExceedRedirectCount: return "too many redirections";
-        case httplib::Error::SSLConnection: return "the secure connection failed";
-        case httplib::Error::SSLLoadingCerts: return "the trusted certificates could not be loaded";
-        case httplib::Error::SSLServerVerification: return "the server's certificate is not trusted";
-        case httplib::Error::Compression: return "the answer could not be decompressed";
-        default: return "the request failed (" + httplib::to_string(error) + ")";
-    }
-}
-
-struct FetchState {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool ok = false;
-    std::string body;
-    std::string error;
-};
-
-void RunFetch(const std::shared_ptr<FetchState>& state, const std::string& origin, const std::string& path) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(GameSettingsLoader::kFetchTimeoutSeconds);
-    std::string body;
-    std::string error;
-    bool ok = false;
-    bool tooBig = false;
-    bool late = false;
-    {
-        httplib::Client client(origin);
-        if (!client.is_valid()) {
-            error = "the address cannot be used";
-        } else {
-            client.set_connection_timeout(1, 0);
-            client.set_read_timeout(1, 0);
-            client.set_write_timeout(1, 0);
-            client.set_follow_location(true);
-            auto result = client.Get(path, [&](const char* data, std::size_t length) {
-                if (body.size() + length > GameSettingsLoader::kMaxDocumentBytes) {
-                    tooBig = true;
-                    return false;
-                }
-                if (Clock::now() > deadline) {
-                    late = true;
-                    return false;
-                }
-                body.append(data, length);
-                return true;
-            });
-            if (tooBig)
-                error = fmt::format("the document is larger than {} bytes", GameSettingsLoader::kMaxDocumentBytes);
-            else if (late) error = "timed out";
-            else if (!result) error = Describe(result.error());
-            else if (result->status != 200) error = fmt::format("HTTP status {}", result->status);
-            else ok = true;
-        }
-    }
-    std::lock_guard<std::mutex> lock(state->mutex);
-    state->ok = ok;
-    state->body = std::move(body);
-    state->error = std::move(error);
-    state->finished = true;
-    state->done.notify_all();
-}
-
 }  // namespace
 
 bool GameSettingsLoader::IsAcceptedUrl(const std::string& url, std::string& error) {
@@ -225,26 +152,7 @@ bool GameSettingsLoader::Fetch(const std::string& url, std::string& body, std::s
     std::string origin;
     std::string path;
     SplitUrl(url, origin, path);
-    auto state = std::make_shared<FetchState>();
-    // The fetch runs on its own thread so that nothing (a slow name lookup, a server that
-    // drips bytes) can hold the start of the game past the limit; a late thread finishes alone.
-    std::thread worker(RunFetch, state, origin, path);
-    std::unique_lock<std::mutex> lock(state->mutex);
-    const bool finished = state->done.wait_for(lock, std::chrono::duration<double>(kFetchTimeoutSeconds + 0.5),
-                                               [&] { return state->finished; });
-    lock.unlock();
-    if (!finished) {
-        worker.detach();
-        error = "timed out";
-        return false;
-    }
-    worker.join();
-    if (!state->ok) {
-        error = state->error;
-        return false;
-    }
-    body = std::move(state->body);
-    return true;
+    return HttpTransport::Get(origin, path, kFetchTimeoutSeconds, kMaxDocumentBytes, body, error);
 }
 
 std::string GameSettingsLoader::DefaultDataDir() { return Application::persistentDataPath(); }
