@@ -15,6 +15,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SaveTool.h"
 #include "app/SettingsTool.h"
+#include "app/SimulateTool.h"
 #include "app/SoundsTool.h"
 #include "services/GameSettingsLoader.h"
 #include "app/WindowOptions.h"
@@ -56,7 +57,9 @@ constexpr const char* kTools =
     "                                               the merged settings the game would play with\n"
     "  coinstack save inspect FILE                  a save file as JSON\n"
     "  coinstack save convert IN OUT                read a save and write it back\n"
-    "  coinstack sounds export DIR                  write the game's sounds as WAV files\n";
+    "  coinstack sounds export DIR                  write the game's sounds as WAV files\n"
+    "  coinstack simulate --hours H [--policy NAME] [--ads always|never|P] [--sweep FILE] ...\n"
+    "                                               the autopilot plays H game hours; pacing table and chart\n";
 
 // A whole number in [low, high], said in plain words when the value is not one.
 CLI::Validator WholeNumber(long long low, long long high) {
@@ -91,10 +94,12 @@ int RunCommandLine(int argc, char** argv) {
         return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::string(argv[1]) == "sounds")
         return RunSoundsTool(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::string(argv[1]) == "simulate")
+        return RunSimulateTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && argv[1][0] != '-') {
         std::fprintf(stderr,
-                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save' and "
-                     "'coinstack sounds';\n"
+                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save', "
+                     "'coinstack sounds' and 'coinstack simulate';\n"
                      "'coinstack --help' lists them with the game's options.\n",
                      argv[1]);
         return 2;
