@@ -283,7 +283,14 @@ bool Autopilot::HandlePanels() {
         return true;
     }
     bool busy = false;
-    for (PanelBase* panel : scene.FindObjectsOfType<PanelBase>(true)) {
+    // The screens are built with the world; looked up again now and then for any made later.
+    if (_seconds >= _panelsAt) {
+        _panels.clear();
+        for (PanelBase* p : scene.FindObjectsOfType<PanelBase>(true)) _panels.emplace_back(p);
+        _panelsAt = _seconds + 10.0;
+    }
+    for (const Ref<PanelBase>& ref : _panels) {
+        PanelBase* panel = ref.Get();
         if (!Shown(panel)) continue;
         const std::string& name = panel->gameObject().name;
         if (auto* screen = dynamic_cast<UpgradeScreen*>(panel)) {

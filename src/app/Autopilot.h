@@ -118,4 +118,6 @@ private:
     int _lookStep = 0;
     // The panel answered last and when: one choice per showing.
     Ref<PanelBase> _answered;
+    std::vector<Ref<PanelBase>> _panels;
+    double _panelsAt = 0;
 };
