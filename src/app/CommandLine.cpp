@@ -21,6 +21,7 @@
 #include "app/WindowOptions.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
+#include "platform/FastForward.h"
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -117,6 +118,10 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--dump", script.dumpPath, "Write the game state as JSON here when the script ends");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
+    bool fastForward = false;
+    app.add_flag(
+        "--fast-forward", fastForward,
+        "Leave out what only the eye sees (particles, spinning props) in a headless run; the state is the same");
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
     app.add_option(
         "--audio-out", script.audioOutPath,
@@ -158,6 +163,7 @@ int RunCommandLine(int argc, char** argv) {
         return 2;
     }
     if (verbose) Log::SetVerbose(true);
+    if (fastForward && headless) FastForward::SetEnabled(true);
     if (seedOption->count() > 0) script.seed = seed;
     if (widthOption->count() > 0 && heightOption->count() == 0)
         window.height =

@@ -8,6 +8,7 @@
 #include "app/GameScenarioHost.h"
 #include "app/HeadlessClock.h"
 #include "bootstrap/GameController.h"
+#include "platform/FastForward.h"
 #include "platform/NetworkReachability.h"
 #include "platform/UrlOpener.h"
 #include "player/PlayerController.h"
@@ -73,6 +74,7 @@ int SimulationRun::Play(const SimulationOptions& o, SimulationReport& report) {
     }
     // Nobody sits at a simulated play: online, and links only remembered.
     NetworkReachability::SetOverride(true);
+    FastForward::SetEnabled(o.fastForward);
     UrlOpener::SetHandler([](const std::string&, std::string&) { return true; });
 
     report = SimulationReport{};
