@@ -146,12 +146,15 @@ bool Autopilot::TakeAd() {
 
 bool Autopilot::UpgradeAllowed(long long price, long long dollars) {
     if (price < 0 || price > dollars) return false;
-    if (_options.policy != "builder") return true;
-    // The builder keeps what the next building costs.
     long long next = -1;
     for (Building* b : Buildings())
         if (b->IsOpen() && !b->IsActive() && (next < 0 || b->CurrentPrice() < next)) next = b->CurrentPrice();
-    return next < 0 || dollars - price >= next;
+    if (next < 0) return true;
+    // The builder keeps what the next building costs.
+    if (_options.policy == "builder") return dollars - price >= next;
+    // The greedy player saves for the next building too, but takes an upgrade that is cheap
+    // beside it: it pays off before the building could be paid.
+    return dollars - price >= next || price * 4 <= next;
 }
 
 long long Autopilot::CheapestUpgrade(Building& b) {

@@ -26,9 +26,9 @@ constexpr int kAutopilotActivityCount = 7;
 const char* AutopilotActivityName(AutopilotActivity a);
 
 struct AutopilotOptions {
-    // "greedy" buys whatever it can pay as soon as it can (buildings first, then the cheapest
-    // upgrade); "builder" buys buildings and only spends on upgrades what the next building
-    // does not need.
+    // "greedy" buys every building as soon as it can pay it and, meanwhile, the upgrades that
+    // are cheap beside the next building (a quarter of its price at most) or leave its price in
+    // the wallet; "builder" only spends on upgrades what the next building does not need.
     std::string policy = "greedy";
     // The share of video offers it takes: 1 always, 0 never.
     double adShare = 1.0;

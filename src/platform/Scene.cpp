@@ -187,6 +187,8 @@ void Scene::RunStart() {
         Component* c = _unstarted[i];
         if (c->_started || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
         c->_started = true;
+        // The other passes take it from their next run on.
+        for (PassList& list : _passLists) list.stale = true;
         c->Start();
     }
     std::erase_if(_unstarted, [](Component* c) { return c->_started; });

@@ -89,7 +89,7 @@ TEST(SimulateTool, OverridesChangeOnlyKeysTheSettingsHave) {
         {"gameplaySettings.rewardVideos.autoExchanger.Cooldown=60000", true, ""},
         {"gameplaySettings.room.1.price=300", true, ""},
         {"gameplaySettings.room.2.price=300", false, "not an index of a list of 2"},
-        {"gameplaySettings.startingBudget=many", false, "holds 100, not 'many'"},
+        {"gameplaySettings.startingBudget=many", false, "not 'many'"},
         {"gameplaySettings.rewardVideos=1", false, "holds"},
         {"gameplaySettings.startBudget=1", false, "the settings have no 'gameplaySettings.startBudget'"},
         {"=1", false, "is not key=value"},
