@@ -17,11 +17,13 @@
 #include "app/ReplayPlayer.h"
 #include "app/SaveTool.h"
 #include "app/SettingsTool.h"
+#include "app/SimulateTool.h"
 #include "app/SoundsTool.h"
 #include "services/GameSettingsLoader.h"
 #include "app/WindowOptions.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
+#include "platform/FastForward.h"
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -67,7 +69,9 @@ constexpr const char* kTools =
     "                                               the merged settings the game would play with\n"
     "  coinstack save inspect FILE                  a save file as JSON\n"
     "  coinstack save convert IN OUT                read a save and write it back\n"
-    "  coinstack sounds export DIR                  write the game's sounds as WAV files\n";
+    "  coinstack sounds export DIR                  write the game's sounds as WAV files\n"
+    "  coinstack simulate --hours H [--policy NAME] [--ads always|never|P] [--sweep FILE] ...\n"
+    "                                               the autopilot plays H game hours; pacing table and chart\n";
 
 // A whole number in [low, high], said in plain words when the value is not one.
 CLI::Validator WholeNumber(long long low, long long high) {
@@ -102,10 +106,12 @@ int RunCommandLine(int argc, char** argv) {
         return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::string(argv[1]) == "sounds")
         return RunSoundsTool(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::string(argv[1]) == "simulate")
+        return RunSimulateTool(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && argv[1][0] != '-') {
         std::fprintf(stderr,
-                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save' and "
-                     "'coinstack sounds';\n"
+                     "coinstack: unknown command '%s'. The tools are 'coinstack settings', 'coinstack save', "
+                     "'coinstack sounds' and 'coinstack simulate';\n"
                      "'coinstack --help' lists them with the game's options.\n",
                      argv[1]);
         return 2;
@@ -124,6 +130,10 @@ int RunCommandLine(int argc, char** argv) {
                    "Write the game state as JSON here when the script, the replay or the windowed game ends");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->check(WholeNumber(INT_MIN, INT_MAX));
+    bool fastForward = false;
+    app.add_flag(
+        "--fast-forward", fastForward,
+        "Leave out what only the eye sees (particles, spinning props) in a headless run; the state is the same");
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
     app.add_option(
         "--audio-out", script.audioOutPath,
@@ -185,6 +195,7 @@ int RunCommandLine(int argc, char** argv) {
         const auto at = press.rfind('@');
         window.keyPresses.emplace_back(std::stoi(press.substr(at + 1)), *KeyFromName(press.substr(0, at)));
     }
+    if (fastForward && headless) FastForward::SetEnabled(true);
     if (seedOption->count() > 0) script.seed = seed;
     if (widthOption->count() > 0 && heightOption->count() == 0)
         window.height =

@@ -13,6 +13,10 @@ bool Component::isActiveAndEnabled() const {
     return _enabled && !_destroyQueued && _gameObject && _gameObject->IsLiveInHierarchy();
 }
 
+void Component::Update() { _emptyPasses |= kEmptyUpdate; }
+void Component::FixedUpdate() { _emptyPasses |= kEmptyFixedUpdate; }
+void Component::LateUpdate() { _emptyPasses |= kEmptyLateUpdate; }
+
 std::string Component::ToString() const { return _gameObject ? _gameObject->name : "Component"; }
 
 void Component::SetEnabled(bool value) {

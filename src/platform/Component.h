@@ -1,5 +1,6 @@
 // Behaviour attached to a scene object, with the engine's lifecycle callbacks.
 #pragma once
+#include <cstdint>
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -35,9 +36,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults do nothing and mark the component, so the scene's passes skip it from then on.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -87,4 +89,7 @@ private:
     bool _enabledCalled = false;
     bool _destroyQueued = false;
     int _routineCount = 0;
+    // The passes this component's class leaves empty (kEmptyUpdate …), learnt by calling them once.
+    static constexpr std::uint8_t kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+    std::uint8_t _emptyPasses = 0;
 };

@@ -1,4 +1,5 @@
 #include "platform/ParticleEffect.h"
+#include "platform/FastForward.h"
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -13,7 +14,7 @@ void ParticleEffect::Play() {
     _emitting = true;
     _elapsed = 0;
     _emitDebt = 0;
-    Emit(burstCount);
+    if (!FastForward::enabled()) Emit(burstCount);
 }
 
 void ParticleEffect::Stop(bool clear) {
@@ -21,7 +22,15 @@ void ParticleEffect::Stop(bool clear) {
     if (clear) _particles.clear();
 }
 
-void ParticleEffect::Update() { Simulate(Time::deltaTime()); }
+void ParticleEffect::Update() {
+    if (FastForward::enabled()) {
+        // Nobody looks: the effect ends at once, as an unseen one would.
+        _emitting = false;
+        _particles.clear();
+        return;
+    }
+    Simulate(Time::deltaTime());
+}
 
 float ParticleEffect::Random01() {
     _seed = _seed * 1664525u + 1013904223u;

@@ -35,7 +35,11 @@ GameObject* Scene::Instantiate(const Template& templ, Transform* parent) {
     return templ ? templ(*this, parent) : nullptr;
 }
 
-void Scene::RegisterComponent(Component* c) { _components.push_back(c); }
+void Scene::RegisterComponent(Component* c) {
+    _components.push_back(c);
+    _unstarted.push_back(c);
+    ++_componentsVersion;
+}
 
 void Scene::AddRoot(GameObject* obj) {
     if (std::find(_roots.begin(), _roots.end(), obj) == _roots.end()) _roots.push_back(obj);
@@ -140,7 +144,8 @@ void Scene::FlushDestroyed() {
     // So does a routine body that destroyed its own object: it runs on until it suspends.
     if (!_componentsDirty || _iterating > 0 || _routines.resuming()) return;
     _componentsDirty = false;
-    std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    if (std::erase_if(_components, [](Component* c) { return !c->IsAlive(); }) > 0) ++_componentsVersion;
+    std::erase_if(_unstarted, [](Component* c) { return !c->IsAlive(); });
     for (auto& o : _objects) {
         if (!o->IsAlive()) continue;
         std::erase_if(o->_components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
@@ -148,42 +153,65 @@ void Scene::FlushDestroyed() {
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
 }
 
-template <typename Fn>
-void Scene::ForEachLive(Fn&& fn) {
+template <typename Skip, typename Fn>
+void Scene::ForEachLive(Pass pass, Skip&& skip, Fn&& fn) {
     // Components added during the pass wait for the next one.
     IterationGuard guard(*this);
-    const std::size_t count = _components.size();
+    PassList& list = _passLists[pass];
+    if (list.stale || list.version != _componentsVersion) {
+        list.components.clear();
+        for (Component* c : _components)
+            if (!skip(c)) list.components.push_back(c);
+        list.version = _componentsVersion;
+        list.stale = false;
+    }
+    // A copy of the list's length: a callback that registers components changes the version only.
+    const std::size_t count = list.components.size();
+    std::size_t skipped = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = list.components[i];
+        if (skip(c)) {
+            ++skipped;
+            continue;
+        }
         if (c->IsAlive() && c->isActiveAndEnabled()) fn(c);
     }
+    if (skipped * 4 > count) list.stale = true;
 }
 
 void Scene::RunStart() {
-    ForEachLive([](Component* c) {
-        if (!c->_started) {
-            c->_started = true;
-            c->Start();
-        }
-    });
+    // Only the components not started yet, in creation order; those added meanwhile wait for the next pass.
+    IterationGuard guard(*this);
+    const std::size_t count = _unstarted.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _unstarted[i];
+        if (c->_started || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        // The other passes take it from their next run on.
+        for (PassList& list : _passLists) list.stale = true;
+        c->Start();
+    }
+    std::erase_if(_unstarted, [](Component* c) { return c->_started; });
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component* c) {
-        if (c->_started) c->Update();
-    });
+    ForEachLive(
+        kUpdatePass, [](const Component* c) { return !c->_started || (c->_emptyPasses & Component::kEmptyUpdate); },
+        [](Component* c) { c->Update(); });
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Component* c) {
-        if (c->_started) c->FixedUpdate();
-    });
+    ForEachLive(
+        kFixedUpdatePass,
+        [](const Component* c) { return !c->_started || (c->_emptyPasses & Component::kEmptyFixedUpdate); },
+        [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component* c) {
-        if (c->_started) c->LateUpdate();
-    });
+    ForEachLive(
+        kLateUpdatePass,
+        [](const Component* c) { return !c->_started || (c->_emptyPasses & Component::kEmptyLateUpdate); },
+        [](Component* c) { c->LateUpdate(); });
 }
 
 GameObject* Scene::Find(const std::string& pathOrName) const {

@@ -1,5 +1,6 @@
 // Owns every scene object; runs the per-frame callbacks and the end-of-frame destroy.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,8 +107,17 @@ private:
     void AddRoot(GameObject* obj);
     void DestroyTree(GameObject* obj);
     void StopRoutinesInTree(GameObject* obj);
-    template <typename Fn>
-    void ForEachLive(Fn&& fn);
+    // Components the skip test passes over are not even checked for being live (a cheap test first).
+    // The components a pass may call, in update order: the pass's skip test leaves out the
+    // rest, and the list is made again when components come or go or too many are skipped.
+    struct PassList {
+        std::vector<Component*> components;
+        std::uint64_t version = ~0ull;
+        bool stale = true;
+    };
+    enum Pass { kUpdatePass, kFixedUpdatePass, kLateUpdatePass, kPassCount };
+    template <typename Skip, typename Fn>
+    void ForEachLive(Pass pass, Skip&& skip, Fn&& fn);
 
     // Declared first so it is destroyed last: routine frames may hold Refs into the scene.
     RoutineScheduler _routines;
@@ -123,5 +133,9 @@ private:
     };
     std::vector<DelayedDestroy> _delayed;
     bool _componentsDirty = false;
+    std::uint64_t _componentsVersion = 0;
+    PassList _passLists[kPassCount];
+    // Registered and not started yet, in creation order.
+    std::vector<Component*> _unstarted;
     int _iterating = 0;
 };

@@ -71,7 +71,8 @@ TEST(CommandLine, HelpVersionToolsAndBadValues) {
         {"--headless --frames 5", 0, ""},
         {"--no-such-option", 2, "no-such-option"},
         {"foo", 2,
-         "unknown command 'foo'. The tools are 'coinstack settings', 'coinstack save' and 'coinstack sounds'"},
+         "unknown command 'foo'. The tools are 'coinstack settings', 'coinstack save', 'coinstack sounds' and "
+         "'coinstack simulate'"},
         {"--headless --frames -3", 2, "--frames: -3 is out of range; give a whole number of at least 0"},
         {"--width 0", 2, "--width: 0 is out of range; give a whole number from 64 to 8192"},
         {"--height 1e309", 2, "--height: '1e309' is not a whole number; give a whole number from 64 to 8192"},

@@ -28,6 +28,14 @@ foreach(script IN LISTS scenario_scripts)
     set(timeout ${CMAKE_MATCH_1})
   endif()
   set_tests_properties(scenario.${name} PROPERTIES ENVIRONMENT "${scenario_env}" LABELS "${labels}" TIMEOUT ${timeout})
+  # The same script with --fast-forward must end in the same state, dump for dump.
+  add_test(NAME scenario.${name}.fast_forward
+    COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:coinstack> -DSCRIPT=${script} -DCLOCK=${scenario_clock}
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/fast-forward/${name} -DPYTHON=${Python3_EXECUTABLE}
+      -DDIFF=${CMAKE_CURRENT_LIST_DIR}/dump_diff.py -P ${CMAKE_CURRENT_LIST_DIR}/run_fast_forward.cmake)
+  math(EXPR fast_timeout "${timeout} * 2")
+  set_tests_properties(scenario.${name}.fast_forward PROPERTIES ENVIRONMENT "${scenario_env}"
+    LABELS "scenario;fast_forward" TIMEOUT ${fast_timeout})
   # "# then: FILE" (relative to this folder): the game the script leaves is started again and
   # FILE is played on it, as a player closing the app and coming back.
   file(STRINGS ${script} then_line REGEX "^# then: *[^ ]+ *$" LIMIT_COUNT 1)
