@@ -14,7 +14,7 @@
 #include "platform/input/FixedJoystick.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/ui/Button.h"
-#include "player/DecorationUpgradePage.h"
+#include "player/DecorationWindow.h"
 #include "player/PlayerController.h"
 #include "production/Farm.h"
 #include "production/Storage.h"
@@ -255,6 +255,13 @@ bool Autopilot::HandleUpgradeScreen(UpgradeScreen& screen) {
             if (GameObject* apply = Child(money->gameObject(), "Apply")) Tap(apply->GetComponent<Button>());
         return true;
     }
+    if (BuyOnScreen(screen)) return true;
+    if (GameObject* close = Child(screen.gameObject(), "Close")) Tap(close->GetComponent<Button>());
+    return true;
+}
+
+// Taps the cheapest entry the policy allows; false when there is none.
+bool Autopilot::BuyOnScreen(UpgradeScreen& screen) {
     const long long dollars = Dollars();
     UpgradeButton* best = nullptr;
     long long bestPrice = 0;
@@ -274,8 +281,7 @@ bool Autopilot::HandleUpgradeScreen(UpgradeScreen& screen) {
         if (Tap(best->gameObject().GetComponent<Button>())) ++_upgradesBought;
         return true;
     }
-    if (GameObject* close = Child(screen.gameObject(), "Close")) Tap(close->GetComponent<Button>());
-    return true;
+    return false;
 }
 
 bool Autopilot::HandlePanels() {
@@ -296,12 +302,15 @@ bool Autopilot::HandlePanels() {
         PanelBase* panel = ref.Get();
         if (!Shown(panel)) continue;
         const std::string& name = panel->gameObject().name;
+        // The decoration window's pages are handled with the window.
+        if (const Transform* up = panel->transform().parent())
+            if (up->gameObject().GetComponentInParent<DecorationWindow>()) continue;
         if (auto* screen = dynamic_cast<UpgradeScreen*>(panel)) {
             Release();
             HandleUpgradeScreen(*screen);
             return true;
         }
-        if (dynamic_cast<MoneyRewardPanel*>(panel) || dynamic_cast<DecorationUpgradePage*>(panel)) continue;
+        if (dynamic_cast<MoneyRewardPanel*>(panel)) continue;
         if (name == "SelectGenderScreen") {
             Release();
             _activity = AutopilotActivity::Idle;
@@ -317,39 +326,16 @@ bool Autopilot::HandlePanels() {
             }
             return true;
         }
-        if (name == "DecorationWindow") {
+        if (auto* window = dynamic_cast<DecorationWindow*>(panel)) {
             Release();
             _activity = AutopilotActivity::Upgrading;
             // The player's own upgrades, then away: the looks are only for the eye.
-            DecorationUpgradePage* page = nullptr;
-            for (DecorationUpgradePage* p : panel->gameObject().GetComponentsInChildren<DecorationUpgradePage>(true))
-                if (p->gameObject().name == "UpgradePage") page = p;
-            if (page && !Shown(page)) {
+            UpgradeScreen* page = window->playerCharacteristicsPage.Get();
+            if (page && window->CurrentPage() != page) {
                 if (GameObject* tab = Child(panel->gameObject(), "Upgrades")) Tap(tab->GetComponent<Button>());
                 return true;
             }
-            if (page) {
-                const long long dollars = Dollars();
-                const auto& objects = page->Objects();
-                int best = -1;
-                long long bestPrice = 0;
-                for (std::size_t i = 0; i < objects.size() && i < page->rows.size(); ++i) {
-                    const IUpgradable* u = objects[i];
-                    Button* buy = page->rows[i].buyButton.Get();
-                    if (!u || !buy || !buy->IsPressable() || u->ReachedMaxLevel() || !IsDollar(u->UpgradeResource()))
-                        continue;
-                    const long long price = u->CurrentPrice();
-                    if (!UpgradeAllowed(price, dollars)) continue;
-                    if (best < 0 || price < bestPrice) {
-                        best = static_cast<int>(i);
-                        bestPrice = price;
-                    }
-                }
-                if (best >= 0) {
-                    if (Tap(page->rows[best].buyButton.Get())) ++_upgradesBought;
-                    return true;
-                }
-            }
+            if (page && BuyOnScreen(*page)) return true;
             for (Transform* c : panel->gameObject().transform().children())
                 if (GameObject* close = Child(c->gameObject(), "Close")) {
                     Tap(close->GetComponent<Button>());

@@ -76,6 +76,7 @@ private:
     void Decide();
     bool HandlePanels();
     bool HandleUpgradeScreen(UpgradeScreen& screen);
+    bool BuyOnScreen(UpgradeScreen& screen);
     void RunTask();
     // Steers towards a point along the navigation mesh; true once standing there.
     bool WalkTowards(const glm::vec3& goal, float arrive);
