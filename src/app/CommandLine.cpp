@@ -133,7 +133,7 @@ int RunCommandLine(int argc, char** argv) {
     bool fastForward = false;
     app.add_flag(
         "--fast-forward", fastForward,
-        "Leave out what only the eye sees (particles, spinning props) in a headless run; the state is the same");
+        "Leave out what only the eye sees (spinning props) in a headless run; the state is the same");
     app.add_option("--data-dir", script.dataDir, "Folder for the save file, the log (coinstack.log) and caches");
     app.add_option(
         "--audio-out", script.audioOutPath,

@@ -1,6 +1,6 @@
 // A headless run that wants only the game's state (the simulator) leaves out what only the eye
-// sees: particles are neither emitted nor moved, decorative spinners stand still. Nothing the
-// game reads depends on them, so its state stays the same, frame for frame.
+// sees: decorative spinners stand still. Particles still run: whether an effect is playing is
+// game state (the trader leaves when its burst ends), and they cost little.
 #pragma once
 
 class FastForward {

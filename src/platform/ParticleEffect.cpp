@@ -1,5 +1,4 @@
 #include "platform/ParticleEffect.h"
-#include "platform/FastForward.h"
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -14,7 +13,7 @@ void ParticleEffect::Play() {
     _emitting = true;
     _elapsed = 0;
     _emitDebt = 0;
-    if (!FastForward::enabled()) Emit(burstCount);
+    Emit(burstCount);
 }
 
 void ParticleEffect::Stop(bool clear) {
@@ -22,15 +21,7 @@ void ParticleEffect::Stop(bool clear) {
     if (clear) _particles.clear();
 }
 
-void ParticleEffect::Update() {
-    if (FastForward::enabled()) {
-        // Nobody looks: the effect ends at once, as an unseen one would.
-        _emitting = false;
-        _particles.clear();
-        return;
-    }
-    Simulate(Time::deltaTime());
-}
+void ParticleEffect::Update() { Simulate(Time::deltaTime()); }
 
 float ParticleEffect::Random01() {
     _seed = _seed * 1664525u + 1013904223u;

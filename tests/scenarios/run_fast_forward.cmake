@@ -1,5 +1,5 @@
-# Plays one scenario script as its test does and again with --fast-forward (particles and
-# spinning props left out) and checks both runs end the same: the same exit code and dumps that
+# Plays one scenario script as its test does and again with --fast-forward (spinning
+# props left out) and checks both runs end the same: the same exit code and dumps that
 # are the same byte for byte. The script's "# save:" and "# settings:" headers are honoured.
 # Called as: cmake -DBINARY=... -DSCRIPT=... -DWORK_DIR=... -DCLOCK=... -DPYTHON=... -DDIFF=... -P run_fast_forward.cmake
 file(STRINGS "${SCRIPT}" header REGEX "^# (save|settings):")
