@@ -179,7 +179,7 @@ void GameScenarioHost::RegisterWorldSections(Scene& scene) {
         out["stack"] = columns;
         return out;
     });
-    ScenarioDump::AddSection("events", [sc, game] {
+    ScenarioDump::AddSection("events", [game] {
         GameController* g = game();
         if (!g) return nlohmann::json::object();
         nlohmann::json out = EventsState::Describe(g->cashRainController.Get(), g->AutoConvertController.Get(),
