@@ -1,8 +1,10 @@
 #include "content/TraderSite.h"
 #include <string>
 #include <vector>
+#include "content/EventPanelParts.h"
 #include "content/Prop.h"
 #include "content/ResourceItemTemplates.h"
+#include "content/WorkerColumn.h"
 #include "content/WorldParts.h"
 #include "content/WorldResources.h"
 #include "events/Extratrader.h"
@@ -32,6 +34,8 @@
 
 namespace {
 
+using namespace EventPanelParts;
+
 constexpr float kGloss = 0.3f;
 
 // Where the trader may stand: both ends of the first room's aisle, clear of the pads and the
@@ -39,32 +43,6 @@ constexpr float kGloss = 0.3f;
 const std::vector<glm::vec3>& BasePositions() {
     static const std::vector<glm::vec3> bases = {{0.0f, 0, 7.6f}, {-1.6f, 0, -7.4f}};
     return bases;
-}
-
-Template CoinColumn(Resource* kind) {
-    return [kind](Scene& s, Transform* parent) {
-        GameObject* go = s.CreateGameObject("Column", parent);
-        go->SetActive(false);
-        auto* column = go->AddComponent<CryptoColumn>();
-        column->targetResources = {kind};
-        // Its load limit decides how much it carries; a column never refuses first.
-        column->capacity = 1000;
-        column->maxColumnSize = 6;
-        column->alignColumnsDuration = 0.2f;
-        column->jointSettings.axis = glm::vec3(1, 0, 0);
-        column->jointSettings.maxLimit = 9;
-        GameObject* label = s.CreateGameObject("Counter", &go->transform());
-        auto* counter = label->AddComponent<StackCounter>();
-        auto* text = label->AddComponent<TextMesh>();
-        text->characterSize = 0.26f;
-        text->color = Hex(0xFFF6D5);
-        counter->tmpCounter = text;
-        counter->height = 0.3f;
-        counter->moveUpDuration = 0.15f;
-        column->stackCounter = counter;
-        go->SetActive(true);
-        return go;
-    };
 }
 
 // A travelling merchant: a purple coat with gold trim, a wide-brimmed hat, a satchel.
@@ -112,49 +90,6 @@ GameObject* BuildFigure(Scene& scene, Transform* root, Animator*& animatorOut) {
     return visual;
 }
 
-GameObject* Widget(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->AddComponent<RectTransform>()->SetAnchorPoint(anchor, pos, size);
-    return go;
-}
-
-Image* Backdrop(GameObject* go, glm::vec4 color) {
-    Image* img = go->AddComponent<Image>();
-    img->color = color;
-    img->sprite = Sprite::Named("panel", SpriteShape::RoundedRectangle, 40);
-    return img;
-}
-
-Text* Label(Scene& scene, Transform* parent, const std::string& text, int size, glm::vec4 color = {1, 1, 1, 1}) {
-    GameObject* go = scene.CreateGameObject("Label", parent);
-    go->AddComponent<RectTransform>()->StretchToParent();
-    Text* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = true;
-    return t;
-}
-
-Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 pos, glm::vec2 size,
-                   glm::vec4 color) {
-    GameObject* go = Widget(scene, name, parent, {0.5f, 0.5f}, pos, size);
-    Image* img = go->AddComponent<Image>();
-    img->color = color;
-    img->sprite = Sprite::Named("button", SpriteShape::RoundedRectangle, 34);
-    return go->AddComponent<Button>();
-}
-
-void AdMark(Scene& scene, Transform* button) {
-    GameObject* mark = Widget(scene, "AdMark", button, {1, 1}, {-18, -18}, {64, 64});
-    Image* img = mark->AddComponent<Image>();
-    img->color = {1, 0.85f, 0.2f, 1};
-    img->sprite = Sprite::Named("ad", SpriteShape::Circle);
-    img->raycastTarget = false;
-    Label(scene, &mark->transform(), "AD", 24, {0.2f, 0.15f, 0.05f, 1});
-}
-
 ExtratraderScreen* BuildScreen(Scene& scene, Transform* canvas) {
     GameObject* go = Widget(scene, "ExtratraderScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     go->GetComponent<RectTransform>()->StretchToParent();
@@ -169,7 +104,7 @@ ExtratraderScreen* BuildScreen(Scene& scene, Transform* canvas) {
 
     // The offer, low on the screen: the camera shows the trader above it.
     GameObject* window = Widget(scene, "Window", &visual->transform(), {0.5f, 0}, {0, 420}, {880, 600});
-    Backdrop(window, {0.26f, 0.15f, 0.4f, 0.95f});
+    Panel(window, {0.26f, 0.15f, 0.4f, 0.95f});
     GameObject* title = Widget(scene, "Title", &window->transform(), {0.5f, 1}, {0, -90}, {800, 120});
     Label(scene, &title->transform(), "TRAVELLING TRADER", 70, {1, 0.85f, 0.35f, 1});
     GameObject* line = Widget(scene, "Text", &window->transform(), {0.5f, 0.5f}, {0, 70}, {800, 140});
@@ -182,7 +117,7 @@ ExtratraderScreen* BuildScreen(Scene& scene, Transform* canvas) {
 
     // The countdown, a strip at the top while it works.
     GameObject* timerGo = Widget(scene, "Timer", &visual->transform(), {0.5f, 1}, {0, -250}, {560, 120});
-    Backdrop(timerGo, {0.26f, 0.15f, 0.4f, 0.9f});
+    Panel(timerGo, {0.26f, 0.15f, 0.4f, 0.9f});
     GameObject* barGo = Widget(scene, "Bar", &timerGo->transform(), {0.5f, 0}, {0, 14}, {520, 20});
     Image* bar = barGo->AddComponent<Image>();
     bar->type = Image::Type::Filled;
@@ -239,8 +174,8 @@ Extratrader* TraderSite::Build(WorldParts& w, Transform* canvas, CanvasControlle
     stack->OffsetBetweenColumnItems = {0, ResourceItemTemplates::kItemSpacing, 0};
     stack->AlignColumnsDuration = 0.2f;
     std::vector<Resource*> crypto = {resources.Kind(1), resources.Kind(2), resources.Kind(3)};
-    stack->countingColumns = {CoinColumn(crypto[0]), CoinColumn(crypto[1])};
-    stack->keepingColumn = CoinColumn(crypto[2]);
+    stack->countingColumns = {WorkerCoinColumn(crypto[0]), WorkerCoinColumn(crypto[1])};
+    stack->keepingColumn = WorkerCoinColumn(crypto[2]);
     stack->SetUpgradeResource(resources.Kind(0));
 
     GameObject* touchGo = scene.CreateGameObject("Touch", rt);

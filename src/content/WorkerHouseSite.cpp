@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "content/Prop.h"
+#include "content/WorkerColumn.h"
 #include "content/WorldResources.h"
 #include "core/Resource.h"
 #include "persistence/SavableEntity.h"
@@ -38,33 +39,6 @@ void ShowAs(T& object, const std::string& upgradeName, unsigned colour, const ch
 
 // The worker is a touch glossier than the props around it, like the player's figure.
 constexpr float kWorkerGloss = 0.25f;
-
-// One column per crypto kind, so what a worker carries reads at a glance.
-Template CoinColumn(Resource* kind) {
-    return [kind](Scene& s, Transform* parent) {
-        GameObject* go = s.CreateGameObject("Column", parent);
-        go->SetActive(false);
-        auto* column = go->AddComponent<CryptoColumn>();
-        column->targetResources = {kind};
-        // The worker's load limit decides how much it carries; a column never refuses first.
-        column->capacity = 1000;
-        column->maxColumnSize = 6;
-        column->alignColumnsDuration = 0.2f;
-        column->jointSettings.axis = glm::vec3(1, 0, 0);
-        column->jointSettings.maxLimit = 9;
-        GameObject* label = s.CreateGameObject("Counter", &go->transform());
-        auto* counter = label->AddComponent<StackCounter>();
-        auto* text = label->AddComponent<TextMesh>();
-        text->characterSize = 0.26f;
-        text->color = Hex(0xFFF6D5);
-        counter->tmpCounter = text;
-        counter->height = 0.3f;
-        counter->moveUpDuration = 0.15f;
-        column->stackCounter = counter;
-        go->SetActive(true);
-        return go;
-    };
-}
 
 // A cousin of the player's figure in work clothes: hard hat, high-visibility vest, overalls.
 GameObject* BuildFigure(Scene& scene, Transform* root, Animator*& animatorOut) {
@@ -131,8 +105,8 @@ Slave* BuildWorker(Scene& scene, Transform* house, int index, glm::vec3 restAt, 
     stack->OffsetBetweenColumnItems = {0, ResourceItemTemplates::kItemSpacing, 0};
     stack->AlignColumnsDuration = 0.2f;
     std::vector<Resource*> crypto = {resources.Kind(1), resources.Kind(2), resources.Kind(3)};
-    stack->countingColumns = {CoinColumn(crypto[0]), CoinColumn(crypto[1])};
-    stack->keepingColumn = CoinColumn(crypto[2]);
+    stack->countingColumns = {WorkerCoinColumn(crypto[0]), WorkerCoinColumn(crypto[1])};
+    stack->keepingColumn = WorkerCoinColumn(crypto[2]);
     stack->SetUpgradeResource(resources.Kind(0));
 
     GameObject* zone = scene.CreateGameObject("Touch", rt);
